@@ -1,0 +1,64 @@
+#pragma once
+
+// The fixed table of the 60 letters: what each button says, what each card shows and which wave
+// file speaks the letter. Plain data, no toolkit.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace lember {
+
+// A letter's place in the alphabet as the program orders it, 1..60. 0 means "no letter"; every
+// operation that takes a number outside 1..60 does nothing.
+using LetterNumber = std::int32_t;
+
+inline constexpr LetterNumber kLetterCount = 60;
+
+constexpr bool IsLetter(LetterNumber n) {
+    return n >= 1 && n <= kLetterCount;
+}
+
+struct Rgb {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// Colours the window uses. WindowText is the desktop's own text colour, resolved by the window.
+enum class TextColour { WindowText, Black, Purple, Red, Navy, Fuchsia, Maroon, Blue };
+
+// The RGB value of a fixed colour; WindowText has none and yields black.
+Rgb ColourValue(TextColour colour);
+
+// A further text on a composite card (letters 2, 53, 54, 55). Its position is layout data.
+struct ExtraText {
+    std::string_view text;
+    TextColour colour;
+    int pixelHeight; // character height in pixels
+};
+
+struct LetterEntry {
+    LetterNumber Number;
+    std::string_view ButtonCaption;
+    std::string_view WordText;
+    std::string_view LetterText;
+    std::span<const ExtraText> ExtraTexts;
+};
+
+// The entry of letter n, or nullptr for a number outside 1..60.
+const LetterEntry* FindLetter(LetterNumber n);
+
+// All 60 entries in Number order.
+std::span<const LetterEntry> AllLetters();
+
+// "1z" + n + ".wav" ("1z1.wav" … "1z60.wav"); empty for a number outside 1..60.
+std::string SoundFileName(LetterNumber n);
+
+// The card picture's file name inside the program's resources, "card01.jpg" … "card60.jpg";
+// empty for a number outside 1..60.
+std::string PictureFileName(LetterNumber n);
+
+} // namespace lember

@@ -1,0 +1,54 @@
+#pragma once
+
+// The trainer's three sound requests, and how each becomes a wave file played in one of two
+// modes. The player itself lives in the sound library; nothing here touches audio.
+
+#include "LetterCatalogue.h"
+
+#include <string>
+#include <string_view>
+
+namespace lember {
+
+class SoundCues {
+public:
+    virtual ~SoundCues() = default;
+
+    // Letter n's sound, asynchronous; nothing at all for a number outside 1..60.
+    virtual void PlayLetterSound(LetterNumber n) = 0;
+    // The right-answer cue, asynchronous.
+    virtual void PlayRightCue() = 0;
+    // The wrong-answer cue, synchronous: returns when the cue has played to its end.
+    virtual void PlayWrongCue() = 0;
+};
+
+enum class PlayMode {
+    Asynchronous, // returns at once and replaces whatever is playing
+    Synchronous,  // returns when the sound has ended
+};
+
+inline constexpr std::string_view kRightCueFile = "1Error2.wav";
+inline constexpr std::string_view kWrongCueFile = "1Error.wav";
+
+// Plays a wave file given by its bare name. A file that cannot be played is not the caller's
+// error: the player falls back on its own.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void Play(const std::string& fileName, PlayMode mode) = 0;
+};
+
+// SoundCues on a SoundPlayer: each cue is one Play call with its file name and mode.
+class FileSoundCues final : public SoundCues {
+public:
+    explicit FileSoundCues(SoundPlayer& player) : player_(player) {}
+
+    void PlayLetterSound(LetterNumber n) override;
+    void PlayRightCue() override;
+    void PlayWrongCue() override;
+
+private:
+    SoundPlayer& player_;
+};
+
+} // namespace lember
