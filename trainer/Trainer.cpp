@@ -32,7 +32,7 @@ void Trainer::LetterPressed(LetterNumber n) {
         RightAnswer();
     } else {
         WrongAnswer();
-        sound_.PlayLetterSound(state_.TargetLetter);
+        SpeakTarget();
     }
 }
 
@@ -50,14 +50,21 @@ void Trainer::EnterTestMode() {
     view_.SetScoreVisible(true);
     state_.Mode = TrainerMode::Test;
     PickTarget();
-    sound_.PlayLetterSound(state_.TargetLetter);
+    SpeakTarget();
 }
 
 void Trainer::AdvanceTimerElapsed() {
-    sound_.PlayLetterSound(state_.TargetLetter);
+    SpeakTarget(); // the letter just answered; the new target's request below cuts it off
     view_.SetAdvanceTimer(false);
     PickTarget();
-    sound_.PlayLetterSound(state_.TargetLetter);
+    SpeakTarget();
+}
+
+// Before the first draw there is no target, and nothing to say.
+void Trainer::SpeakTarget() {
+    if (IsLetter(state_.TargetLetter)) {
+        sound_.PlayLetterSound(state_.TargetLetter);
+    }
 }
 
 void Trainer::HideAllCards() {

@@ -44,6 +44,8 @@ public:
     const TrainerState& State() const { return state_; }
 
 private:
+    void SpeakTarget();
+
     TrainerView& view_;
     SoundCues& sound_;
     LetterDraw& draw_;

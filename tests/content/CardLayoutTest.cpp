@@ -1,0 +1,139 @@
+#include "CardLayout.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace lember {
+namespace {
+
+TEST(CardLayout, EveryCardSharesTheCardAreaButLetter53IsOnePixelHigher) {
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        const LetterCard* card = FindCard(n);
+        ASSERT_NE(card, nullptr) << n;
+        EXPECT_EQ(card->number, n);
+        const Rect expected = n == 53 ? Rect{395, 6, 368, 335} : Rect{395, 7, 368, 335};
+        EXPECT_EQ(card->panel, expected) << n;
+        EXPECT_EQ(card->pictureBox, (Rect{64, 13, 240, 180})) << n;
+    }
+}
+
+TEST(CardLayout, Letter42sPictureIsLargerAndClippedByTheBox) {
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        const Size expected = n == 42 ? Size{242, 182} : Size{240, 180};
+        EXPECT_EQ(FindCard(n)->pictureSize, expected) << n;
+    }
+}
+
+TEST(CardLayout, NumbersOutsideTheAlphabetHaveNoCardAndNoButton) {
+    for (const LetterNumber n : {0, -1, 61, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(FindCard(n), nullptr) << n;
+        EXPECT_EQ(LetterButtonRect(n), (Rect{0, 0, 0, 0})) << n;
+    }
+}
+
+TEST(CardLayout, WordAndLetterTextsComeFromTheCatalogueWithTheirFonts) {
+    for (const LetterEntry& entry : AllLetters()) {
+        const LetterCard& card = *FindCard(entry.Number);
+        EXPECT_EQ(card.word.role, CardTextRole::Word);
+        EXPECT_EQ(card.word.text, entry.WordText);
+        EXPECT_EQ(card.word.pixelHeight, 37);
+        EXPECT_EQ(card.word.colour, entry.Number == 53 ? TextColour::Red : TextColour::Purple);
+        EXPECT_EQ(card.word.labelNumber, 2 * entry.Number + 1);
+        EXPECT_EQ(card.letter.role, CardTextRole::Letter);
+        EXPECT_EQ(card.letter.text, entry.LetterText);
+        EXPECT_EQ(card.letter.pixelHeight, 64);
+        EXPECT_EQ(card.letter.colour, TextColour::WindowText);
+        EXPECT_EQ(card.letter.labelNumber, 2 * entry.Number + 2);
+        EXPECT_EQ(card.extras.size(), entry.ExtraTexts.size());
+    }
+}
+
+TEST(CardLayout, WordsStandAtY200AndLettersAtY240ButForNamedCards) {
+    const std::set<LetterNumber> raisedWords = {29, 36, 38, 43, 45, 46};
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        const LetterCard& card = *FindCard(n);
+        EXPECT_EQ(card.word.position.y, raisedWords.contains(n) ? 199 : 200) << n;
+        EXPECT_EQ(card.letter.position.y, n == 56 ? 248 : 240) << n;
+    }
+}
+
+TEST(CardLayout, SampleTextPositions) {
+    struct Case {
+        LetterNumber n;
+        Point word;
+        Point letter;
+    };
+    const Case cases[] = {
+        {1, {189, 200}, {135, 240}},  {2, {277, 200}, {3, 240}},    {20, {181, 200}, {102, 240}},
+        {21, {180, 200}, {109, 240}}, {40, {232, 200}, {119, 240}}, {46, {73, 199}, {65, 240}},
+        {54, {142, 200}, {39, 240}},  {56, {112, 200}, {134, 248}}, {60, {134, 200}, {117, 240}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindCard(c.n)->word.position, c.word) << c.n;
+        EXPECT_EQ(FindCard(c.n)->letter.position, c.letter) << c.n;
+    }
+}
+
+TEST(CardLayout, CompositeCardsPlaceTheirExtrasWithTheirLabels) {
+    struct Case {
+        LetterNumber n;
+        std::size_t index;
+        std::string_view text;
+        Point at;
+        int label;
+    };
+    const Case cases[] = {
+        {2, 0, "э", {295, 200}, 126},
+        {53, 0, "л", {280, 200}, 127},
+        {53, 1, "п", {230, 200}, 128},
+        {54, 0, "ъ", {177, 200}, 130},
+        {54, 1, "зэкlэщlэзых", {180, 249}, 131},
+        {54, 2, "нагъыщэ", {180, 274}, 132},
+        {55, 0, "ь", {229, 200}, 129},
+        {55, 1, "зыгъэщабэ", {196, 248}, 133},
+        {55, 2, "нагъыщэ", {196, 273}, 134},
+    };
+    std::set<int> labels;
+    for (const Case& c : cases) {
+        const auto extras = FindCard(c.n)->extras;
+        ASSERT_LT(c.index, extras.size()) << c.n;
+        const CardText& extra = extras[c.index];
+        EXPECT_EQ(extra.role, CardTextRole::Extra);
+        EXPECT_EQ(extra.text, c.text);
+        EXPECT_EQ(extra.position, c.at) << c.n << "/" << c.index;
+        EXPECT_EQ(extra.labelNumber, c.label);
+        labels.insert(extra.labelNumber);
+    }
+    EXPECT_EQ(labels.size(), 9u);
+}
+
+TEST(LetterGrid, ButtonsFillTenColumnsRowByRow) {
+    struct Case {
+        LetterNumber n;
+        Rect rect;
+    };
+    const Case cases[] = {{1, {17, 356, 74, 25}},   {2, {92, 356, 74, 25}},
+                          {10, {692, 356, 74, 25}}, {11, {17, 387, 74, 25}},
+                          {51, {17, 511, 74, 25}},  {60, {692, 511, 74, 25}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LetterButtonRect(c.n), c.rect) << c.n;
+    }
+}
+
+TEST(LetterGrid, ButtonsNeitherOverlapNorLeaveTheClientArea) {
+    for (LetterNumber a = 1; a <= kLetterCount; ++a) {
+        const Rect r = LetterButtonRect(a);
+        EXPECT_GE(r.x, 0);
+        EXPECT_LE(r.x + r.width, 784) << a;
+        EXPECT_LE(r.y + r.height, 542) << a;
+        for (LetterNumber b = a + 1; b <= kLetterCount; ++b) {
+            const Rect s = LetterButtonRect(b);
+            const bool apart = r.x + r.width <= s.x || s.x + s.width <= r.x ||
+                               r.y + r.height <= s.y || s.y + s.height <= r.y;
+            EXPECT_TRUE(apart) << a << " and " << b;
+        }
+    }
+}
+
+} // namespace
+} // namespace lember

@@ -1,0 +1,187 @@
+#include "LetterCatalogue.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace lember {
+namespace {
+
+TEST(LetterCatalogue, HoldsSixtyRowsNumberedByTheirPlace) {
+    ASSERT_EQ(AllLetters().size(), 60u);
+    for (std::size_t i = 0; i < AllLetters().size(); ++i) {
+        const LetterEntry& entry = AllLetters()[i];
+        EXPECT_EQ(entry.Number, static_cast<LetterNumber>(i + 1));
+        EXPECT_EQ(FindLetter(entry.Number), &entry);
+        EXPECT_FALSE(entry.ButtonCaption.empty());
+        EXPECT_FALSE(entry.WordText.empty());
+        EXPECT_FALSE(entry.LetterText.empty());
+    }
+}
+
+TEST(LetterCatalogue, NumbersOutsideTheAlphabetHaveNoEntry) {
+    for (const LetterNumber n : {0, -1, 61, 100, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(FindLetter(n), nullptr) << n;
+        EXPECT_EQ(SoundFileName(n), "") << n;
+        EXPECT_EQ(PictureFileName(n), "") << n;
+    }
+}
+
+struct RowCase {
+    LetterNumber number;
+    std::string_view caption;
+    std::string_view word;
+    std::string_view letter;
+};
+
+class LetterRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(LetterRow, HasItsTextsToTheCharacter) {
+    const RowCase& row = GetParam();
+    const LetterEntry* entry = FindLetter(row.number);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ButtonCaption, row.caption);
+    EXPECT_EQ(entry->WordText, row.word);
+    EXPECT_EQ(entry->LetterText, row.letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleRows, LetterRow,
+    testing::Values(RowCase{1, "А а", "адакъэ", "А а"},
+                    RowCase{2, "Э э (а кlэщl)", "с", "Э э (а кIэщI)"},
+                    RowCase{12, "Е е", "егъэджакIуэ", "Е е"}, RowCase{16, "З з", "зэрыджэ", "З з "},
+                    RowCase{23, "Къ къ", "къаз", "Къ къ"},
+                    RowCase{46, "Хъу хъу", "хъумпlэцlэдж", "Хъу хъу"},
+                    RowCase{53, "Ы ы", "ы", "Ы ы"}, RowCase{54, "Ъ ъ", "объектив", "Ъ ъ"},
+                    RowCase{55, "Ь ь", "письмо", "Ь ь"}, RowCase{56, "Э э", "экскаватор", "Э э"},
+                    RowCase{58, "Я я", "ятIэ", "Я я"}, RowCase{59, "I l", "lэжьэ", "I l"},
+                    RowCase{60, "Iу lу", "lункlыбзэ", "Iу lу"}));
+
+// Decodes UTF-8 into code points; the table is all valid UTF-8.
+std::u32string CodePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        out.push_back(point);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// The palochka is a Latin letter, and which one matters: capital I in a few named places, small l
+// everywhere else. Every other letter is Cyrillic.
+TEST(LetterCatalogue, PalochkaIsCapitalIOnlyWhereNamedAndOtherLettersAreCyrillic) {
+    const auto expectCapitalI = [](LetterNumber n, std::string_view field) {
+        return (n == 2 && field == "letter") || ((n == 12 || n == 58) && field == "word") ||
+               ((n == 59 || n == 60) && (field == "caption" || field == "letter"));
+    };
+    for (const LetterEntry& entry : AllLetters()) {
+        const std::pair<std::string_view, std::string_view> fields[] = {
+            {"caption", entry.ButtonCaption},
+            {"word", entry.WordText},
+            {"letter", entry.LetterText}};
+        for (const auto& [field, text] : fields) {
+            bool sawCapitalI = false;
+            for (const char32_t c : CodePoints(text)) {
+                const bool cyrillic = c >= 0x0400 && c <= 0x04FF;
+                const bool allowed =
+                    cyrillic || c == U' ' || c == U'(' || c == U')' || c == U'I' || c == U'l';
+                EXPECT_TRUE(allowed) << entry.Number << " " << field << " U+" << std::hex
+                                     << static_cast<unsigned>(c);
+                sawCapitalI = sawCapitalI || c == U'I';
+            }
+            EXPECT_EQ(sawCapitalI, expectCapitalI(entry.Number, field))
+                << entry.Number << " " << field;
+        }
+        for (const ExtraText& extra : entry.ExtraTexts) {
+            EXPECT_EQ(CodePoints(extra.text).find(U'I'), std::u32string::npos) << entry.Number;
+        }
+    }
+}
+
+// A caption and the card's big letter are the same text, except where the palochka differs
+// (letter 2) and where the card's text carries a trailing space (letter 16).
+TEST(LetterCatalogue, ButtonCaptionsMatchLetterTextsButForTwoLetters) {
+    for (const LetterEntry& entry : AllLetters()) {
+        if (entry.Number == 2 || entry.Number == 16) {
+            EXPECT_NE(entry.ButtonCaption, entry.LetterText) << entry.Number;
+        } else {
+            EXPECT_EQ(entry.ButtonCaption, entry.LetterText) << entry.Number;
+        }
+    }
+    EXPECT_EQ(std::string(FindLetter(16)->ButtonCaption) + " ", FindLetter(16)->LetterText);
+}
+
+TEST(LetterCatalogue, TwoLettersWithButtonsBeginningEAreDistinct) {
+    const LetterEntry* shortA = FindLetter(2);
+    const LetterEntry* loanE = FindLetter(56);
+    EXPECT_TRUE(shortA->ButtonCaption.starts_with("Э э"));
+    EXPECT_TRUE(loanE->ButtonCaption.starts_with("Э э"));
+    EXPECT_NE(shortA->ButtonCaption, loanE->ButtonCaption);
+    EXPECT_NE(shortA->WordText, loanE->WordText);
+    EXPECT_NE(SoundFileName(2), SoundFileName(56));
+}
+
+TEST(LetterCatalogue, OnlyFourCardsCarryExtraTexts) {
+    struct Extra {
+        std::string_view text;
+        TextColour colour;
+        int height;
+    };
+    const std::vector<std::pair<LetterNumber, std::vector<Extra>>> composites = {
+        {2, {{"э", TextColour::Red, 37}}},
+        {53, {{"л", TextColour::Purple, 37}, {"п", TextColour::Purple, 37}}},
+        {54,
+         {{"ъ", TextColour::Red, 37},
+          {"зэкlэщlэзых", TextColour::Black, 27},
+          {"нагъыщэ", TextColour::Black, 27}}},
+        {55,
+         {{"ь", TextColour::Red, 37},
+          {"зыгъэщабэ", TextColour::Black, 27},
+          {"нагъыщэ", TextColour::Black, 27}}},
+    };
+    std::size_t withExtras = 0;
+    for (const LetterEntry& entry : AllLetters()) {
+        withExtras += entry.ExtraTexts.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(withExtras, composites.size());
+    for (const auto& [number, expected] : composites) {
+        const auto extras = FindLetter(number)->ExtraTexts;
+        ASSERT_EQ(extras.size(), expected.size()) << number;
+        for (std::size_t i = 0; i < extras.size(); ++i) {
+            EXPECT_EQ(extras[i].text, expected[i].text) << number << "/" << i;
+            EXPECT_EQ(extras[i].colour, expected[i].colour) << number << "/" << i;
+            EXPECT_EQ(extras[i].pixelHeight, expected[i].height) << number << "/" << i;
+        }
+    }
+}
+
+TEST(LetterCatalogue, FileNamesCarryTheNumberWithoutLeadingZeros) {
+    const std::pair<LetterNumber, std::string_view> sounds[] = {
+        {1, "1z1.wav"}, {9, "1z9.wav"}, {10, "1z10.wav"}, {53, "1z53.wav"}, {60, "1z60.wav"}};
+    for (const auto& [n, name] : sounds) {
+        EXPECT_EQ(SoundFileName(n), name);
+    }
+    EXPECT_EQ(PictureFileName(1), "card01.jpg");
+    EXPECT_EQ(PictureFileName(60), "card60.jpg");
+}
+
+TEST(LetterCatalogue, FixedColoursHaveTheirRgbValues) {
+    const std::pair<TextColour, Rgb> colours[] = {
+        {TextColour::Purple, {128, 0, 128}},  {TextColour::Red, {255, 0, 0}},
+        {TextColour::Navy, {0, 0, 128}},      {TextColour::Black, {0, 0, 0}},
+        {TextColour::Fuchsia, {255, 0, 255}}, {TextColour::Maroon, {128, 0, 0}},
+        {TextColour::Blue, {0, 0, 255}}};
+    for (const auto& [colour, rgb] : colours) {
+        EXPECT_EQ(ColourValue(colour), rgb);
+    }
+}
+
+} // namespace
+} // namespace lember
