@@ -1,0 +1,134 @@
+// A long run of random events through the trainer, checking after each one what must always
+// hold: the counts match the answers given since the last learning mode, exactly one card shows,
+// a quiz card keeps its texts hidden until it is answered, and no number outside 1..60 ever reaches
+// the window or the sound.
+
+#include "LetterDraw.h"
+#include "SoundCues.h"
+#include "Trainer.h"
+#include "TrainerView.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace lember {
+namespace {
+
+// The window as the trainer leaves it, and every out-of-range call it received.
+class ModelView final : public TrainerView, public SoundCues {
+public:
+    void SetCardVisible(LetterNumber n, bool visible) override {
+        if (Check(n)) {
+            cardVisible[static_cast<std::size_t>(n)] = visible;
+        }
+    }
+    void SetCardTextVisible(LetterNumber n, bool visible) override {
+        if (Check(n)) {
+            textVisible[static_cast<std::size_t>(n)] = visible;
+        }
+    }
+    void SetScoreVisible(bool visible) override { scoreVisible = visible; }
+    void SetErrorText(const std::string& text) override { errorText = text; }
+    void SetRightText(const std::string& text) override { rightText = text; }
+    void SetAdvanceTimer(bool enabled) override { timerRunning = enabled; }
+    void PlayLetterSound(LetterNumber n) override { Check(n); }
+    void PlayRightCue() override {}
+    void PlayWrongCue() override {}
+
+    int VisibleCards() const {
+        int count = 0;
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            count += cardVisible[static_cast<std::size_t>(n)] ? 1 : 0;
+        }
+        return count;
+    }
+    LetterNumber VisibleCard() const {
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            if (cardVisible[static_cast<std::size_t>(n)]) {
+                return n;
+            }
+        }
+        return 0;
+    }
+
+    std::array<bool, kLetterCount + 1> cardVisible{};
+    std::array<bool, kLetterCount + 1> textVisible{};
+    bool scoreVisible = true;
+    bool timerRunning = false;
+    std::string errorText = "0";
+    std::string rightText = "0";
+    int outOfRangeCalls = 0;
+
+private:
+    bool Check(LetterNumber n) {
+        if (!IsLetter(n)) {
+            ++outOfRangeCalls;
+            return false;
+        }
+        return true;
+    }
+};
+
+TEST(TrainerStress, InvariantsHoldThroughOneHundredThousandRandomEvents) {
+    std::mt19937 random(20261216);
+    std::uint32_t seconds = 1800000000;
+    ModelView window;
+    LetterDraw draw([&seconds] { return seconds; });
+    Trainer trainer(window, window, draw);
+
+    int rightSinceLearning = 0;
+    int wrongSinceLearning = 0;
+    bool anyCardShown = false;
+    bool asking = false; // a quiz card is up and not yet answered
+
+    for (int event = 0; event < 100000; ++event) {
+        seconds += std::uniform_int_distribution<std::uint32_t>(0, 2)(random);
+        const int kind = std::uniform_int_distribution<int>(0, 99)(random);
+        if (kind < 80) {
+            const LetterNumber n = std::uniform_int_distribution<LetterNumber>(0, 61)(random);
+            const bool testMode = trainer.State().Mode != TrainerMode::Learning;
+            const bool right = testMode && n == trainer.State().TargetLetter;
+            trainer.LetterPressed(n);
+            if (testMode && IsLetter(n)) {
+                (right ? rightSinceLearning : wrongSinceLearning) += 1;
+                asking = asking && !right;
+            } else if (IsLetter(n)) {
+                asking = false;
+            }
+            anyCardShown = anyCardShown || IsLetter(n);
+        } else if (kind < 87) {
+            trainer.EnterLearningMode();
+            rightSinceLearning = wrongSinceLearning = 0;
+            anyCardShown = true;
+            asking = false;
+        } else if (kind < 94) {
+            trainer.EnterTestMode();
+            anyCardShown = true;
+            asking = true;
+        } else if (window.timerRunning) {
+            trainer.AdvanceTimerElapsed();
+            asking = true;
+        }
+
+        const TrainerState& state = trainer.State();
+        ASSERT_EQ(state.RightCount, rightSinceLearning) << "event " << event;
+        ASSERT_EQ(state.ErrorCount, wrongSinceLearning) << "event " << event;
+        ASSERT_EQ(window.rightText, std::to_string(rightSinceLearning)) << "event " << event;
+        ASSERT_EQ(window.errorText, std::to_string(wrongSinceLearning)) << "event " << event;
+        ASSERT_EQ(window.VisibleCards(), anyCardShown ? 1 : 0) << "event " << event;
+        if (asking) {
+            ASSERT_EQ(window.VisibleCard(), state.TargetLetter) << "event " << event;
+            ASSERT_FALSE(window.textVisible[static_cast<std::size_t>(state.TargetLetter)])
+                << "event " << event;
+        } else if (anyCardShown) {
+            ASSERT_TRUE(window.textVisible[static_cast<std::size_t>(window.VisibleCard())])
+                << "event " << event;
+        }
+        ASSERT_EQ(window.outOfRangeCalls, 0) << "event " << event;
+    }
+}
+
+} // namespace
+} // namespace lember
