@@ -1,0 +1,167 @@
+// Start-up benchmark: starts the trainer and a floor program (the least a Qt Widgets window of the
+// same shape costs) in turn on a private Xvfb display, several times each, and prints for each
+// the median, minimum and maximum time from exec to the first frame of its main window, the time
+// until the window is mapped, the peak resident memory and the CPU time, and the trainer's figures
+// as ratios to the floor's.
+//
+//   lember_startup_bench [--runs N] [--display :N] PROGRAM FLOOR
+//
+// Without --display it starts its own Xvfb. One start of each program is made first and not
+// counted, so that both meet the same warm file cache.
+
+#include "FirstFrameTimer.h"
+#include "VirtualDisplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lember::bench {
+namespace {
+
+constexpr double kFirstFrameTarget = 1.2;
+constexpr double kPeakMemoryTarget = 1.4;
+constexpr auto kLaunchTimeout = std::chrono::seconds(20);
+
+struct Options {
+    int Runs = 10;
+    std::string Display;
+    std::string Program;
+    std::string Floor;
+};
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--runs" && i + 1 < argc) {
+            options.Runs = std::atoi(argv[++i]);
+        } else if (argument == "--display" && i + 1 < argc) {
+            options.Display = argv[++i];
+        } else {
+            positional.push_back(argument);
+        }
+    }
+    if (positional.size() != 2 || options.Runs < 1) {
+        return std::nullopt;
+    }
+    // Absolute, since each start runs in a folder of its own.
+    options.Program = std::filesystem::absolute(positional[0]).string();
+    options.Floor = std::filesystem::absolute(positional[1]).string();
+    return options;
+}
+
+struct Spread {
+    double Median = 0;
+    double Min = 0;
+    double Max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    const double median =
+        values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+struct Figures {
+    Spread FirstFrame;
+    Spread Mapped;
+    Spread PeakRss;
+    Spread Cpu;
+};
+
+Figures FiguresOf(const std::vector<LaunchResult>& runs) {
+    auto spreadOf = [&](double LaunchResult::*field) {
+        std::vector<double> values;
+        for (const LaunchResult& run : runs) {
+            values.push_back(run.*field);
+        }
+        return SpreadOf(values);
+    };
+    return {spreadOf(&LaunchResult::FirstFrameMs), spreadOf(&LaunchResult::MappedMs),
+            spreadOf(&LaunchResult::PeakRssMiB), spreadOf(&LaunchResult::CpuMs)};
+}
+
+void PrintRow(const char* name, const Figures& f) {
+    std::printf("%-8s %8.1f %7.1f %7.1f   %8.1f   %8.1f %7.1f %7.1f   %8.1f\n", name,
+                f.FirstFrame.Median, f.FirstFrame.Min, f.FirstFrame.Max, f.Mapped.Median,
+                f.PeakRss.Median, f.PeakRss.Min, f.PeakRss.Max, f.Cpu.Median);
+}
+
+const char* Verdict(double ratio, double target) {
+    return ratio <= target ? "met" : "MISSED";
+}
+
+int Run(const Options& options) {
+    std::unique_ptr<VirtualDisplay> ownDisplay;
+    std::string displayName = options.Display;
+    if (displayName.empty()) {
+        ownDisplay = std::make_unique<VirtualDisplay>();
+        displayName = ownDisplay->Name();
+    }
+    FirstFrameTimer timer(displayName);
+
+    const std::vector<std::string> programs{options.Floor, options.Program};
+    std::vector<std::vector<LaunchResult>> results(programs.size());
+    for (int round = 0; round <= options.Runs; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            LaunchResult result = timer.Launch(programs[p], kLaunchTimeout);
+            if (!result.Ok) {
+                std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.Failure.c_str());
+                return 1;
+            }
+            if (round > 0) {
+                results[p].push_back(result);
+            }
+        }
+    }
+
+    const Figures floor = FiguresOf(results[0]);
+    const Figures program = FiguresOf(results[1]);
+    std::printf("Start-up on Xvfb %s, %d starts each after one uncounted start, each with a fresh "
+                "empty HOME\n\n",
+                displayName.c_str(), options.Runs);
+    std::printf("         first frame, ms           mapped, ms  peak resident memory, MiB   "
+                "CPU, ms\n");
+    std::printf("         median     min     max     median     median     min     max     "
+                "median\n");
+    PrintRow("floor", floor);
+    PrintRow("lember", program);
+
+    const double frameRatio = program.FirstFrame.Median / floor.FirstFrame.Median;
+    const double memoryRatio = program.PeakRss.Median / floor.PeakRss.Median;
+    const double cpuRatio = program.Cpu.Median / floor.Cpu.Median;
+    std::printf("\nlember / floor:\n");
+    std::printf("  first frame  %.2f x  (target %.1f x: %s)\n", frameRatio, kFirstFrameTarget,
+                Verdict(frameRatio, kFirstFrameTarget));
+    std::printf("  peak memory  %.2f x  (target %.1f x: %s)\n", memoryRatio, kPeakMemoryTarget,
+                Verdict(memoryRatio, kPeakMemoryTarget));
+    std::printf("  CPU time     %.2f x\n", cpuRatio);
+    return 0;
+}
+
+} // namespace
+} // namespace lember::bench
+
+int main(int argc, char** argv) {
+    const std::optional<lember::bench::Options> options = lember::bench::ParseOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--display :N] PROGRAM FLOOR\n", argv[0]);
+        return 2;
+    }
+    try {
+        return lember::bench::Run(*options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,55 @@
+// The floor the trainer's start-up is measured against: the least a Qt Widgets program of the same
+// shape does. A main window of the trainer's size with a menu bar, the 60 letter buttons where the
+// trainer puts them and a few labels; no pictures, no sound, no custom fonts.
+
+#include "CardLayout.h"
+#include "LetterCatalogue.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* AddButton(QWidget* parent, const lember::LetterEntry& entry) {
+    const lember::Rect rect = lember::LetterButtonRect(entry.Number);
+    auto* button = new QPushButton(
+        QString::fromUtf8(entry.ButtonCaption.data(), qsizetype(entry.ButtonCaption.size())),
+        parent);
+    button->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    return button;
+}
+
+void AddLabel(QWidget* parent, const char* text, int x, int y) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->move(x, y);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QString::fromUtf8("Лэмбэр"));
+
+    QMenu* file = window.menuBar()->addMenu(QString::fromUtf8("Файл"));
+    file->addAction(QString::fromUtf8("Выход"), &window, &QWidget::close);
+    QMenu* help = window.menuBar()->addMenu(QString::fromUtf8("Справка"));
+    help->addAction(QString::fromUtf8("О программе"));
+
+    auto* client = new QWidget(&window);
+    for (const lember::LetterEntry& entry : lember::AllLetters()) {
+        AddButton(client, entry);
+    }
+    AddLabel(client, "Адыгэбзэ лэмбэр", 17, 46);
+    AddLabel(client, "Верных ответов:", 59, 308);
+    AddLabel(client, "0", 193, 305);
+    AddLabel(client, "Ошибок:", 237, 308);
+    AddLabel(client, "0", 315, 305);
+    window.setCentralWidget(client);
+    window.resize(784, 542 + window.menuBar()->sizeHint().height());
+    window.show();
+    return application.exec();
+}
