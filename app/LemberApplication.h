@@ -1,0 +1,59 @@
+#pragma once
+
+// The application object: it owns the sound player and both windows for the whole run, runs the
+// start-up steps under one guard, and shows any exception that escapes an event handler in an
+// error box, after which the event loop carries on.
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace lember {
+
+class SoundPlayer;
+class TAboutBox;
+class TForm7;
+
+inline constexpr char kApplicationTitle[] = "Лэмбэр";
+
+// Shows an exception's message to the user. The default is an error box captioned with the
+// application title; tests put their own in.
+using ExceptionDisplay = std::function<void(const QString& message)>;
+
+void ShowErrorBox(const QString& message);
+
+// The message of a caught exception: what() of a standard exception, empty for anything else.
+QString ExceptionMessage(std::exception_ptr error);
+
+class LemberApplication final : public QApplication {
+public:
+    LemberApplication(int& argc, char** argv);
+    ~LemberApplication() override;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    void SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
+
+    // The whole run: loads the program's fonts, creates Form7 and then the hidden AboutBox, runs
+    // the event loop until the main window closes. Always returns 0.
+    int Run();
+    // Runs `steps` and returns their result; an exception escaping them is shown and gives 0.
+    int RunGuarded(const std::function<int()>& steps);
+    // Creates the sound player and both windows; Form7 is shown.
+    void CreateWindows();
+
+    TForm7* Form7() const { return form7_.get(); }
+    TAboutBox* AboutBox() const { return aboutBox_.get(); }
+
+private:
+    void Show(std::exception_ptr error) const;
+
+    ExceptionDisplay display_ = ShowErrorBox;
+    std::unique_ptr<SoundPlayer> player_;
+    std::unique_ptr<TForm7> form7_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+};
+
+} // namespace lember

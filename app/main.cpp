@@ -1,0 +1,6 @@
+#include "LemberApplication.h"
+
+int main(int argc, char** argv) {
+    lember::LemberApplication application(argc, argv);
+    return application.Run();
+}

@@ -1,0 +1,125 @@
+// The About dialog: its look, its keys, and where it reopens.
+
+#include "ABOUT.h"
+#include "WindowTestSupport.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace lember;
+
+namespace {
+
+// Runs `whileOpen` inside the dialog's modal loop and returns the dialog's result.
+int ExecWith(TAboutBox& box, std::function<void()> whileOpen) {
+    QTimer::singleShot(0, &box, [&box, whileOpen] {
+        whileOpen();
+        if (box.isVisible()) { // a safety net: a dialog left open would hang the test
+            QTimer::singleShot(0, &box, [&box] { box.done(-1); });
+        }
+    });
+    return box.exec();
+}
+
+} // namespace
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { PrepareProgramResources(); }
+
+    void lookAsDesigned() {
+        TAboutBox box;
+        QCOMPARE(box.windowTitle(), QString("Справка"));
+        QCOMPARE(box.size(), QSize(331, 256));
+        QCOMPARE(box.minimumSize(), box.maximumSize());
+        QVERIFY(!(box.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!box.isVisible());
+
+        const auto* panel = box.findChild<QWidget*>("Panel1");
+        QCOMPARE(panel->geometry(), QRect(8, 8, 315, 209));
+        QCOMPARE(box.findChild<QWidget*>("ProgramIcon")->geometry(), QRect(81, 13, 65, 57));
+        QCOMPARE(box.findChild<QLabel*>("ProductName")->text(), QString("Лэмбэр"));
+        QCOMPARE(box.findChild<QLabel*>("ProductName")->pos(), QPoint(152, 25));
+        QCOMPARE(box.findChild<QLabel*>("Version")->text(), QString("Версия 1.0"));
+        QCOMPARE(box.findChild<QLabel*>("Label3")->text(),
+                 QString("Программа для изучения букв кабардинского алфавита"));
+        QVERIFY(box.findChild<QLabel*>("Label3")->wordWrap());
+        auto* ok = box.findChild<QPushButton*>("OKButton");
+        QCOMPARE(ok->geometry(), QRect(133, 223, 75, 25));
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+    }
+
+    // A build that names nobody shows no dangling captions.
+    void creditsWithoutNamesStayEmpty() {
+        TAboutBox box;
+        for (const char* name : {"Label2", "Comments", "Label4", "Label1"}) {
+            const QString text = box.findChild<QLabel*>(name)->text();
+            QVERIFY2(text.isEmpty() || !text.endsWith(": "), name);
+        }
+    }
+
+    void okAndEnterAcceptButEscapeDoesNot() {
+        TAboutBox box;
+        bool stayedAfterEscape = false;
+        const int byEnter = ExecWith(box, [&] {
+            QTest::keyClick(&box, Qt::Key_Escape);
+            stayedAfterEscape = box.isVisible();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QVERIFY(stayedAfterEscape);
+        QCOMPARE(byEnter, int(QDialog::Accepted));
+
+        const int byOk =
+            ExecWith(box, [&] { ClickAsUser(box.findChild<QPushButton*>("OKButton")); });
+        QCOMPARE(byOk, int(QDialog::Accepted));
+
+        const int byCloseBox = ExecWith(box, [&] { box.close(); });
+        QCOMPARE(byCloseBox, int(QDialog::Rejected));
+    }
+
+    void centredFirstThenReopenedWhereClosed() {
+        TAboutBox box;
+        QPoint firstCentre;
+        const QPoint movedTo(40, 30);
+        ExecWith(box, [&] {
+            firstCentre = box.frameGeometry().center();
+            box.move(movedTo);
+            box.accept();
+        });
+        const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+        // Within the frame's width: the frame is known only once the window is on screen.
+        QVERIFY(std::abs(firstCentre.x() - workArea.center().x()) <= 4);
+        QVERIFY(std::abs(firstCentre.y() - workArea.center().y()) <= 4);
+
+        QPoint reopenedAt;
+        ExecWith(box, [&] {
+            reopenedAt = box.pos();
+            box.accept();
+        });
+        QCOMPARE(reopenedAt, movedTo);
+    }
+
+    void iconLoadedOnFirstShowOnly() {
+        TAboutBox box;
+        auto* icon = box.findChild<QLabel*>("ProgramIcon");
+        QVERIFY(icon->pixmap().isNull());
+        bool scaled = false;
+        ExecWith(box, [&] {
+            scaled = icon->hasScaledContents();
+            box.accept();
+        });
+        QVERIFY(scaled);
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "AboutBoxTest.moc"

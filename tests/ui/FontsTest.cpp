@@ -1,0 +1,90 @@
+// The designed font names resolve to the fonts shipped with the program, and texts set in them
+// take their designed sizes.
+
+#include "DesignedFonts.h"
+#include "Unit7.h"
+#include "WindowTestSupport.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QTest>
+
+using namespace lember;
+
+class FontsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList loaded_;
+
+private Q_SLOTS:
+    void initTestCase() { loaded_ = LoadProgramFonts(ProgramDataDirectory() + "/fonts"); }
+
+    void shippedFontsAreLoaded() {
+        QVERIFY2(loaded_.contains(kSerifFontFamily), qPrintable(loaded_.join(", ")));
+        QVERIFY2(loaded_.contains(kSansFontFamily), qPrintable(loaded_.join(", ")));
+    }
+
+    void designedNamesResolve_data() {
+        QTest::addColumn<QString>("designed");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("card texts") << kTimesNewRoman << true << kSerifFontFamily;
+        QTest::newRow("main window") << kTahoma << false << kSansFontFamily;
+        QTest::newRow("score panel") << kTahoma << true << kSansFontFamily;
+        QTest::newRow("about box") << kMsSansSerif << false << kSansFontFamily;
+        QTest::newRow("about purpose") << kMsSansSerif << true << kSansFontFamily;
+    }
+    void designedNamesResolve() {
+        QFETCH(QString, designed);
+        QFETCH(bool, bold);
+        QFETCH(QString, resolved);
+        const QFont font = DesignedFont(designed, 11, bold);
+        QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), resolved);
+        QCOMPARE(info.bold(), bold);
+        QCOMPARE(info.pixelSize(), 11);
+    }
+
+    void missingFontFolderLoadsNothing() {
+        QVERIFY(LoadProgramFonts(ProgramDataDirectory() + "/no-such-folder").isEmpty());
+    }
+
+    // The composite cards' texts at their designed sizes: widths within 2 px, heights up to a
+    // few pixels short (the designed sizes round the font's extent up).
+    void cardTextsTakeTheirDesignedSize_data() {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QSize>("designed");
+        QTest::newRow("2 word") << 5 << QSize(16, 42);
+        QTest::newRow("2 letter") << 6 << QSize(363, 73);
+        QTest::newRow("2 red") << 126 << QSize(16, 42);
+        QTest::newRow("53 word") << 107 << QSize(29, 42);
+        QTest::newRow("53 right") << 127 << QSize(21, 42);
+        QTest::newRow("53 left") << 128 << QSize(21, 42);
+        QTest::newRow("54 word") << 109 << QSize(154, 42);
+        QTest::newRow("54 red") << 130 << QSize(22, 42);
+        QTest::newRow("54 first line") << 131 << QSize(146, 31);
+        QTest::newRow("54 second line") << 132 << QSize(113, 31);
+        QTest::newRow("55 word") << 111 << QSize(120, 42);
+        QTest::newRow("55 red") << 129 << QSize(19, 42);
+        QTest::newRow("55 first line") << 133 << QSize(134, 31);
+        QTest::newRow("55 second line") << 134 << QSize(113, 31);
+    }
+    void cardTextsTakeTheirDesignedSize() {
+        QFETCH(int, label);
+        QFETCH(QSize, designed);
+        RecordingPlayer player;
+        TForm7 window(player);
+        const QLabel* text = window.findChild<QLabel*>(QString("Label%1").arg(label));
+        QVERIFY(text != nullptr);
+        const QSize size = text->size();
+        QVERIFY2(std::abs(size.width() - designed.width()) <= 2,
+                 qPrintable(QString("width %1").arg(size.width())));
+        QVERIFY2(size.height() <= designed.height() + 1 && size.height() >= designed.height() - 3,
+                 qPrintable(QString("height %1").arg(size.height())));
+    }
+};
+
+QTEST_MAIN(FontsTest)
+#include "FontsTest.moc"

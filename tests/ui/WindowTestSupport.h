@@ -1,0 +1,42 @@
+#pragma once
+
+// What the window tests share: a sound player that records what it is asked to play, and a click
+// that goes through the window the way a user's does, so that a hidden, covered or blocked control
+// cannot be hit.
+
+#include "SoundCues.h"
+
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <string>
+#include <vector>
+
+namespace lember {
+
+struct PlayRequest {
+    std::string fileName;
+    PlayMode mode;
+    friend bool operator==(const PlayRequest&, const PlayRequest&) = default;
+};
+
+class RecordingPlayer final : public SoundPlayer {
+public:
+    void Play(const std::string& fileName, PlayMode mode) override {
+        requests.push_back({fileName, mode});
+    }
+    std::vector<PlayRequest> requests;
+};
+
+// Clicks the centre of `control` through its top-level window.
+inline void ClickAsUser(QWidget* control) {
+    QWidget* window = control->window();
+    const QPoint centre = control->mapTo(window, control->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// Loads the program's fonts and pictures the way the application does at start.
+void PrepareProgramResources();
+
+} // namespace lember

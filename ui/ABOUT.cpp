@@ -1,0 +1,134 @@
+#include "ABOUT.h"
+
+#include "AboutCredits.h"
+#include "BevelPanel.h"
+#include "DesignedFonts.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace lember {
+
+namespace {
+
+constexpr int kDialogFontPixelHeight = 11;
+// The desktop's active-border colour, which Qt has no palette role for.
+const QColor kActiveBorderColour(180, 180, 180);
+const QColor kNavy(0, 0, 128);
+
+QLabel* CreateLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+                    bool wrapped) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrapped);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (geometry.size().isEmpty()) {
+        label->move(geometry.topLeft());
+        label->adjustSize();
+    } else {
+        label->setGeometry(geometry);
+    }
+    return label;
+}
+
+// "Руководитель: " and the name, or nothing when the build names nobody.
+QString Credit(const char* caption, const char* name) {
+    const QString person = QString::fromUtf8(name);
+    return person.isEmpty() ? QString() : QString::fromUtf8(caption) + person;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName("AboutBox");
+    setWindowTitle(kAboutCaption);
+    setFixedSize(kAboutClientSize);
+    setFont(DesignedFont(kMsSansSerif, kDialogFontPixelHeight, false));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kActiveBorderColour);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto* panel = new BevelPanel(PanelLook{.outer = Bevel::Lowered,
+                                           .inner = Bevel::Raised,
+                                           .bevelWidth = 1,
+                                           .borderWidth = 0,
+                                           .clientEdge = false,
+                                           .filled = true},
+                                 this);
+    panel->setObjectName("Panel1");
+    panel->setGeometry(8, 8, 315, 209);
+
+    programIcon_ = new QLabel(panel);
+    programIcon_->setObjectName("ProgramIcon");
+    programIcon_->setGeometry(81, 13, 65, 57);
+    programIcon_->setScaledContents(true);
+
+    QLabel* name = CreateLabel(panel, "ProductName", "Лэмбэр", {152, 25, 0, 0}, false);
+    name->setFont(DesignedFont(kTimesNewRoman, 16, true));
+    QPalette navy = name->palette();
+    navy.setColor(QPalette::WindowText, kNavy);
+    name->setPalette(navy);
+    name->adjustSize();
+
+    CreateLabel(panel, "Version", QString("Версия %1").arg(credits::kVersion), {152, 49, 0, 0},
+                false);
+    QLabel* purpose =
+        CreateLabel(panel, "Label3", "Программа для изучения букв кабардинского алфавита",
+                    {18, 80, 281, 26}, true);
+    purpose->setFont(DesignedFont(kMsSansSerif, 12, true));
+
+    CreateLabel(panel, "Label2", Credit("Руководитель: ", credits::kSupervisor), {8, 128, 237, 13},
+                true);
+    CreateLabel(panel, "Comments", Credit("Авторы: ", credits::kFirstAuthor), {8, 146, 199, 26},
+                true);
+    CreateLabel(panel, "Label4", QString::fromUtf8(credits::kSecondAuthor), {53, 161, 192, 26},
+                true);
+    QLabel* contact = CreateLabel(panel, "Label1", QString::fromUtf8(credits::kContact),
+                                  {206, 180, 88, 13}, true);
+    contact->setFont(DesignedFont(kMsSansSerif, 11, true));
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("OKButton");
+    ok->setGeometry(133, 223, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible && !placed_) {
+        placed_ = true;
+        // The icon is decoded when the dialog is first wanted, not at start.
+        programIcon_->setPixmap(QPixmap(":/icons/about.bmp"));
+        // Placed once by hand: later shows keep wherever the dialog was when it was closed.
+        if (const QScreen* display = QGuiApplication::primaryScreen()) {
+            const QRect workArea = display->availableGeometry();
+            const QSize frame = frameGeometry().size();
+            move(workArea.topLeft() + QPoint((workArea.width() - frame.width()) / 2,
+                                             (workArea.height() - frame.height()) / 2));
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::OKButtonClick() {
+    done(QDialog::Accepted);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace lember

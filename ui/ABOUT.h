@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace lember {
+
+inline constexpr char kAboutCaption[] = "Справка";
+inline constexpr QSize kAboutClientSize{331, 256};
+
+// The About dialog: program name, version, purpose and credits. One instance lives for the whole
+// run and is shown modally again and again; it is centred on its first show only and afterwards
+// reopens where it was closed.
+class TAboutBox final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    ~TAboutBox() override;
+
+    void setVisible(bool visible) override;
+
+    void OKButtonClick();
+
+protected:
+    // Escape does not close the dialog: it has no cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* programIcon_ = nullptr;
+    bool placed_ = false;
+};
+
+} // namespace lember

@@ -1,0 +1,44 @@
+#include "BevelPanel.h"
+
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace lember {
+
+namespace {
+
+constexpr int kClientEdgeWidth = 2;
+
+void DrawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel bevel, int width) {
+    if (bevel == Bevel::None || width <= 0) {
+        return;
+    }
+    qDrawShadePanel(&painter, area, palette, bevel == Bevel::Lowered, width);
+    area.adjust(width, width, -width, -width);
+}
+
+} // namespace
+
+BevelPanel::BevelPanel(const PanelLook& look, QWidget* parent) : QWidget(parent), look_(look) {}
+
+QPoint BevelPanel::ClientPoint(QPoint designed) const {
+    const int offset = look_.clientEdge ? kClientEdgeWidth : 0;
+    return designed + QPoint(offset, offset);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect area = rect();
+    if (look_.filled) {
+        painter.fillRect(area, palette().button());
+    }
+    if (look_.clientEdge) {
+        qDrawWinPanel(&painter, area, palette(), true);
+        area.adjust(kClientEdgeWidth, kClientEdgeWidth, -kClientEdgeWidth, -kClientEdgeWidth);
+    }
+    DrawBevel(painter, area, palette(), look_.outer, look_.bevelWidth);
+    area.adjust(look_.borderWidth, look_.borderWidth, -look_.borderWidth, -look_.borderWidth);
+    DrawBevel(painter, area, palette(), look_.inner, look_.bevelWidth);
+}
+
+} // namespace lember

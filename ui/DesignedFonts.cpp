@@ -1,0 +1,37 @@
+#include "DesignedFonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+namespace lember {
+
+QString ProgramDataDirectory() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lember");
+}
+
+QStringList LoadProgramFonts(const QString& fontDirectory) {
+    QStringList families;
+    const QDir folder(fontDirectory);
+    const QStringList files = folder.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (id >= 0) {
+            families.append(QFontDatabase::applicationFontFamilies(id));
+        }
+    }
+    families.removeDuplicates();
+    QFont::insertSubstitution(kTimesNewRoman, kSerifFontFamily);
+    QFont::insertSubstitution(kMsSansSerif, kSansFontFamily);
+    return families;
+}
+
+QFont DesignedFont(const QString& family, int pixelHeight, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+} // namespace lember

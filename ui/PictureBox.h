@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace lember {
+
+// A picture drawn at its own size from the box's top-left corner and clipped to the box. The
+// picture is decoded when the box is first painted, so hidden cards cost nothing at start. A
+// resource that cannot be read shows nothing.
+class PictureBox final : public QWidget {
+public:
+    PictureBox(QString resourcePath, QWidget* parent);
+
+    bool IsDecoded() const { return decoded_; }
+    const QPixmap& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString resourcePath_;
+    QPixmap picture_;
+    bool decoded_ = false;
+};
+
+} // namespace lember

@@ -1,0 +1,101 @@
+#pragma once
+
+// How the program fits together
+//
+// content/ holds the fixed data: LetterCatalogue (the 60 letters' captions, words and sound file
+// names) and CardLayout (where each card, its texts and each letter button stand). trainer/ holds
+// Trainer, the state machine of learning and test mode, with LetterDraw (the clock-seeded quiz
+// draw), TrainerView (what the trainer asks of the window) and SoundCues (the three sound requests,
+// turned into wave file names by FileSoundCues over a SoundPlayer). sound/ plays the wave files.
+//
+// TForm7, below, is the main window. It builds its controls from the content tables, turns every
+// user event into one Trainer call (a letter button into LetterPressed, the two mode buttons into
+// EnterLearningMode and EnterTestMode, the timer's tick into AdvanceTimerElapsed) and carries out
+// the TrainerView calls on its controls. Data flows one way: window events -> Trainer ->
+// TrainerView calls back on this window, and SoundCues requests to the SoundPlayer. The trainer
+// never reads the window. TAboutBox (ABOUT.h) is the About dialog the menu opens. The application
+// object in app/ creates the sound player and both windows and runs the event loop.
+
+#include "BevelPanel.h"
+#include "LetterCatalogue.h"
+#include "LetterDraw.h"
+#include "PictureBox.h"
+#include "SoundCues.h"
+#include "Trainer.h"
+#include "TrainerView.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <vector>
+
+namespace lember {
+
+class TAboutBox;
+
+inline constexpr char kMainWindowCaption[] = "Лэмбэр";
+inline constexpr QSize kMainClientSize{784, 542};
+inline constexpr int kAdvanceIntervalMs = 1000;
+
+class TForm7 final : public QMainWindow, public TrainerView {
+    Q_OBJECT
+
+public:
+    // The window plays its sounds through `player` and draws quiz targets from `clock`; both
+    // outlive the window.
+    explicit TForm7(SoundPlayer& player, SecondsClock clock = SystemSeconds,
+                    QWidget* parent = nullptr);
+    ~TForm7() override;
+
+    // The dialog "О программе" shows; none set means the menu item does nothing.
+    void SetAboutBox(TAboutBox* aboutBox) { aboutBox_ = aboutBox; }
+
+    void SetCardVisible(LetterNumber n, bool visible) override;
+    void SetCardTextVisible(LetterNumber n, bool visible) override;
+    void SetScoreVisible(bool visible) override;
+    void SetErrorText(const std::string& text) override;
+    void SetRightText(const std::string& text) override;
+    void SetAdvanceTimer(bool enabled) override;
+
+    // The event handlers; every letter button shares one, told the button's number.
+    void BitBtnClick(LetterNumber n);
+    void Button60Click();
+    void Button61Click();
+    void Timer1Timer();
+    void N2Click();
+    void N4Click();
+
+    // The card picture of letter n, or nullptr outside 1..60.
+    const PictureBox* CardPicture(LetterNumber n) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct CardControls {
+        BevelPanel* panel = nullptr;
+        PictureBox* picture = nullptr;
+        std::vector<QLabel*> texts; // word, letter, extras
+    };
+
+    void CreateTitle(QWidget* client);
+    void CreateCard(QWidget* client, LetterNumber n);
+    void CreateLetterButton(QWidget* client, LetterNumber n);
+    void CreateScorePanel(QWidget* client);
+    void CreateMenu();
+
+    LetterDraw draw_;
+    FileSoundCues cues_;
+    Trainer trainer_;
+    TAboutBox* aboutBox_ = nullptr;
+
+    std::array<CardControls, kLetterCount> cards_{};
+    QLabel* errorCount_ = nullptr;
+    QLabel* rightCount_ = nullptr;
+    std::array<QLabel*, 2> scoreCaptions_{};
+    QTimer* advanceTimer_ = nullptr;
+};
+
+} // namespace lember
