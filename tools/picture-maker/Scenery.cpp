@@ -1,0 +1,180 @@
+#include "Scenery.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QRadialGradient>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace picturemaker {
+
+namespace {
+
+QImage Canvas() {
+    QImage canvas(kSceneryWidth, kSceneryHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    return canvas;
+}
+
+// A fixed sequence of pseudo-random numbers, so the pictures come out the same on every run.
+class Sequence {
+public:
+    explicit Sequence(unsigned seed) : state_(seed) {}
+    // A number in [low, high).
+    double Between(double low, double high) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return low + (high - low) * (state_ >> 8) / double(1u << 24);
+    }
+
+private:
+    unsigned state_;
+};
+
+void Cloud(QPainter& painter, QPointF centre, double scale) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawEllipse(centre + QPointF(-34, 4) * scale, 26 * scale, 15 * scale);
+    painter.drawEllipse(centre + QPointF(-8, -6) * scale, 28 * scale, 22 * scale);
+    painter.drawEllipse(centre + QPointF(24, 0) * scale, 30 * scale, 18 * scale);
+    painter.drawEllipse(centre + QPointF(50, 7) * scale, 20 * scale, 12 * scale);
+    painter.drawRoundedRect(QRectF(centre + QPointF(-56, 4) * scale, QSizeF(124, 16) * scale),
+                            8 * scale, 8 * scale);
+}
+
+// A hill line: a smooth curve through the given heights, spread evenly across the width, filled
+// down to the bottom of the picture.
+QPainterPath Hills(std::initializer_list<double> heights) {
+    QPainterPath path;
+    const double step = double(kSceneryWidth) / (heights.size() - 1);
+    double x = 0;
+    QPointF previous;
+    bool first = true;
+    for (double height : heights) {
+        const QPointF point(x, height);
+        if (first) {
+            path.moveTo(point);
+            first = false;
+        } else {
+            const double middle = (previous.x() + point.x()) / 2;
+            path.cubicTo(QPointF(middle, previous.y()), QPointF(middle, point.y()), point);
+        }
+        previous = point;
+        x += step;
+    }
+    path.lineTo(kSceneryWidth, kSceneryHeight + 1);
+    path.lineTo(0, kSceneryHeight + 1);
+    path.closeSubpath();
+    return path;
+}
+
+void LittleTree(QPainter& painter, QPointF foot, double height) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(205, 178, 148));
+    painter.drawRoundedRect(
+        QRectF(foot.x() - height * 0.06, foot.y() - height * 0.45, height * 0.12, height * 0.45), 1,
+        1);
+    painter.setBrush(QColor(184, 216, 160));
+    painter.drawEllipse(QPointF(foot.x(), foot.y() - height * 0.62), height * 0.3, height * 0.38);
+}
+
+void Flower(QPainter& painter, QPointF centre, double radius, QColor petals) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(petals);
+    for (int i = 0; i < 5; ++i) {
+        const double angle = i * 2 * M_PI / 5;
+        painter.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius * 0.9,
+                            radius * 0.65, radius * 0.65);
+    }
+    painter.setBrush(QColor(250, 205, 90));
+    painter.drawEllipse(centre, radius * 0.5, radius * 0.5);
+}
+
+void GrassTuft(QPainter& painter, QPointF foot, double height, QColor colour) {
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    for (double lean : {-0.45, -0.1, 0.3}) {
+        QPainterPath blade(foot);
+        blade.quadTo(foot + QPointF(lean * height * 0.3, -height * 0.6),
+                     foot + QPointF(lean * height, -height));
+        painter.drawPath(blade);
+    }
+}
+
+} // namespace
+
+QImage TopPicture() {
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Sky: pale blue at the top fading to warm paper white where the texts stand.
+    QLinearGradient sky(0, 0, 0, kSceneryHeight);
+    sky.setColorAt(0.0, QColor(222, 239, 250));
+    sky.setColorAt(0.45, QColor(244, 249, 250));
+    sky.setColorAt(1.0, QColor(255, 253, 245));
+    painter.fillRect(canvas.rect(), sky);
+
+    // A soft sun in the top-left corner, above the title.
+    QRadialGradient glow(QPointF(30, 8), 90);
+    glow.setColorAt(0.0, QColor(255, 244, 200, 255));
+    glow.setColorAt(0.4, QColor(255, 246, 214, 160));
+    glow.setColorAt(1.0, QColor(255, 250, 235, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(QPointF(30, 8), 90, 90);
+    painter.setBrush(QColor(255, 232, 160));
+    painter.drawEllipse(QPointF(30, 8), 34, 34);
+
+    Cloud(painter, QPointF(250, 26), 0.8);
+    Cloud(painter, QPointF(520, 40), 0.9);
+    Cloud(painter, QPointF(730, 20), 0.7);
+    Cloud(painter, QPointF(610, 250), 0.6);
+
+    // Far hills, very pale so that the score texts on the left stay easy to read.
+    painter.setBrush(QColor(245, 251, 240));
+    painter.drawPath(Hills({236, 228, 246, 300, 318, 314, 322, 316, 310}));
+    for (const auto& [x, height] : {std::pair{26.0, 30.0},
+                                    {52.0, 40.0},
+                                    {80.0, 28.0},
+                                    {300.0, 26.0},
+                                    {760.0, 26.0},
+                                    {782.0, 34.0}}) {
+        const double ground = x < 400 ? (x < 200 ? 238 + (x - 26) * 0.02 : 262) : 320;
+        LittleTree(painter, QPointF(x, ground), height);
+    }
+
+    // Near hills along the bottom edge, meeting the meadow of the bottom picture.
+    painter.setBrush(QColor(214, 235, 196));
+    painter.drawPath(Hills({336, 332, 338, 334, 340, 333, 336, 331, 337}));
+    return canvas;
+}
+
+QImage BottomPicture() {
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient meadow(0, 0, 0, kSceneryHeight);
+    meadow.setColorAt(0.0, QColor(214, 235, 196));
+    meadow.setColorAt(0.55, QColor(196, 226, 170));
+    meadow.setColorAt(1.0, QColor(180, 214, 150));
+    painter.fillRect(canvas.rect(), meadow);
+
+    Sequence random(1913);
+    for (int i = 0; i < 260; ++i) {
+        const QPointF foot(random.Between(0, kSceneryWidth), random.Between(6, kSceneryHeight));
+        GrassTuft(painter, foot, random.Between(5, 10), QColor(150, 196, 120, 200));
+    }
+    const QColor petals[] = {QColor(255, 255, 255), QColor(255, 214, 226), QColor(214, 206, 255),
+                             QColor(255, 240, 190)};
+    for (int i = 0; i < 140; ++i) {
+        const QPointF centre(random.Between(0, kSceneryWidth), random.Between(4, kSceneryHeight));
+        Flower(painter, centre, random.Between(1.8, 3.2), petals[i % 4]);
+    }
+    return canvas;
+}
+
+} // namespace picturemaker

@@ -1,0 +1,90 @@
+// Makes every picture of the program: the 60 card pictures, the top and bottom pictures, the icons
+// and the contact sheet for review, with a README naming each picture's artwork.
+//
+//   picture-maker <repository root> <Noto Color Emoji package version>
+
+#include "CardPictures.h"
+#include "ContactSheet.h"
+#include "Icons.h"
+#include "LetterCatalogue.h"
+#include "Scenery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+
+bool SaveJpeg(const QImage& image, const QString& path) {
+    return image.save(path, "JPG", kJpegQuality);
+}
+
+bool WriteReadme(const QString& path, const QString& emojiVersion) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        return false;
+    }
+    QTextStream out(&file);
+    out << "# Pictures\n\n"
+           "Made by `tools/make-pictures.sh`; do not edit by hand.\n\n"
+           "- Emoji artwork: Noto Color Emoji, Debian package `fonts-noto-color-emoji` version "
+        << emojiVersion
+        << ", Copyright Google Inc., font under the SIL Open Font License 1.1, artwork also "
+           "published under the Apache License 2.0.\n"
+           "- Drawings (`assets/artwork/*.svg`), the top and bottom pictures and the page behind "
+           "each card's artwork: the program's own, under the program's licence.\n\n"
+           "| Card | Word | Artwork |\n|---|---|---|\n";
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        out << "| " << QString::fromStdString(lember::PictureFileName(letter.Number)) << " | "
+            << QString::fromUtf8(letter.WordText.data(), qsizetype(letter.WordText.size())) << " | "
+            << picturemaker::ArtworkSource(letter.Number) << " |\n";
+    }
+    out << "| top.jpg | | the program's own |\n| bottom.jpg | | the program's own |\n";
+    return out.status() == QTextStream::Ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: picture-maker <repository root> <emoji font version>\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString emojiVersion = QString::fromLocal8Bit(argv[2]);
+    const QString assets = root + "/assets";
+    QDir().mkpath(assets + "/pictures");
+    QDir().mkpath(root + "/docs");
+
+    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji"))) {
+        std::fprintf(stderr, "Noto Color Emoji is not installed (fonts-noto-color-emoji)\n");
+        return 1;
+    }
+
+    bool ok = true;
+    const QImage top = picturemaker::TopPicture();
+    ok = SaveJpeg(top, assets + "/pictures/top.jpg") && ok;
+    ok = SaveJpeg(picturemaker::BottomPicture(), assets + "/pictures/bottom.jpg") && ok;
+
+    std::vector<QImage> pictures;
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        const QImage picture = picturemaker::CardPicture(letter.Number, top, assets + "/artwork");
+        const QString name = QString::fromStdString(lember::PictureFileName(letter.Number));
+        if (picture.isNull() || !SaveJpeg(picture, assets + "/pictures/" + name)) {
+            std::fprintf(stderr, "card %d: no picture\n", letter.Number);
+            ok = false;
+        }
+        pictures.push_back(picture);
+    }
+    ok = WriteReadme(assets + "/pictures/README.md", emojiVersion) && ok;
+    ok = picturemaker::WriteIcons(assets, QStringLiteral("org.lember.Lember")) && ok;
+    ok = picturemaker::ContactSheet(top, pictures).save(root + "/docs/contact-sheet.png") && ok;
+    return ok ? 0 : 1;
+}
