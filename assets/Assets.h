@@ -1,0 +1,12 @@
+#pragma once
+
+// The program's pictures and icons, compiled into it as Qt resources: ":/pictures/card01.jpg" …
+// ":/pictures/card60.jpg", ":/pictures/top.jpg", ":/pictures/bottom.jpg", ":/icons/about.bmp",
+// ":/icons/lember.png".
+
+namespace lember {
+
+// Registers the resources. Call once before the first picture is loaded; further calls do no harm.
+void InitAssets();
+
+} // namespace lember
