@@ -1,0 +1,99 @@
+// Every picture the window shows is in the program's resources, in the format and at the size the
+// layout expects, and decodes.
+
+#include "CardLayout.h"
+#include "LetterCatalogue.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PictureCase {
+    QString path;
+    QByteArray format;
+    QSize size;
+};
+
+void ExpectPicture(const PictureCase& picture) {
+    SCOPED_TRACE(picture.path.toStdString());
+    QImageReader reader(picture.path);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.format(), picture.format);
+    EXPECT_EQ(reader.size(), picture.size);
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(image.size(), picture.size);
+}
+
+TEST(CardPictures, EveryLetterHasAJpegOfItsCardsPictureSize) {
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        const lember::LetterCard* card = lember::FindCard(letter.Number);
+        ASSERT_NE(card, nullptr);
+        ExpectPicture(
+            {":/pictures/" + QString::fromStdString(lember::PictureFileName(letter.Number)), "jpeg",
+             QSize(card->pictureSize.width, card->pictureSize.height)});
+    }
+}
+
+TEST(CardPictures, LetterFortyTwosPictureIsTwoPixelsLargerEachWay) {
+    QImageReader reader(":/pictures/card42.jpg");
+    EXPECT_EQ(reader.size(), QSize(242, 182));
+}
+
+TEST(CardPictures, NoTwoCardsShareAPicture) {
+    QList<QByteArray> seen;
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        QFile file(":/pictures/" + QString::fromStdString(lember::PictureFileName(letter.Number)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(seen.contains(bytes)) << "card " << letter.Number;
+        seen.append(bytes);
+    }
+}
+
+TEST(WindowPictures, TopAndBottomAreJpegsOf800By350) {
+    ExpectPicture({":/pictures/top.jpg", "jpeg", QSize(800, 350)});
+    ExpectPicture({":/pictures/bottom.jpg", "jpeg", QSize(800, 350)});
+}
+
+// The bits per pixel as the BMP header records them (a 24-bit bitmap is what the About box shows).
+int BmpBitsPerPixel(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray header = file.read(30);
+    if (header.size() < 30 || !header.startsWith("BM")) {
+        return -1;
+    }
+    return static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8;
+}
+
+TEST(Icons, AboutIconIsA24BitBitmapOf120By120) {
+    ExpectPicture({":/icons/about.bmp", "bmp", QSize(120, 120)});
+    EXPECT_EQ(BmpBitsPerPixel(":/icons/about.bmp"), 24);
+}
+
+TEST(Icons, ApplicationIconIsA32By32PngWithTransparency) {
+    ExpectPicture({":/icons/lember.png", "png", QSize(32, 32)});
+    const QImage icon(":/icons/lember.png");
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(icon.depth(), 32);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the icon's corner should be transparent";
+}
+
+TEST(Icons, DesktopSizesArePresent) {
+    const QString base = QStringLiteral(LEMBER_ASSETS_SOURCE_DIR) + "/icons/hicolor/";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        ExpectPicture({base + QStringLiteral("%1x%1/apps/org.lember.Lember.png").arg(size), "png",
+                       QSize(size, size)});
+    }
+    QFile scalable(base + "scalable/apps/org.lember.Lember.svg");
+    ASSERT_TRUE(scalable.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(scalable.readAll().contains("<svg"));
+}
+
+} // namespace
