@@ -1,0 +1,199 @@
+// A long run of random real clicks on the main window: clicks at random points of the window's
+// client area and inside random letter buttons, the two mode buttons, and the advance timer's
+// tick whenever it runs. The whole window is repainted after every event. After each one the
+// window must show what the clicks so far add up to: the counts, at most one card, a quiz card's
+// texts hidden until it is answered, and only the 62 known sounds requested. Run under the
+// sanitizer build it also shows that none of this leaks.
+
+#include "LetterCatalogue.h"
+#include "SoundCues.h"
+#include "Unit7.h"
+#include "WindowTestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+using namespace lember;
+
+namespace {
+
+constexpr int kEvents = 4000;
+constexpr std::uint32_t kSeed = 20261216;
+
+// What the clicks so far should have left on the window.
+struct Expected {
+    bool testMode = false;
+    int rights = 0;
+    int errors = 0;
+    bool scoreShown = true;
+    bool cardTextsShown = true; // of the card that shows
+    bool timerRunning = false;
+};
+
+std::set<std::string> KnownSounds() {
+    std::set<std::string> names{std::string(kRightCueFile), std::string(kWrongCueFile)};
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        names.insert(SoundFileName(n));
+    }
+    return names;
+}
+
+} // namespace
+
+class UiSoakTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::mt19937 random_{kSeed};
+    RecordingPlayer player_;
+    std::unique_ptr<TForm7> window_;
+    Expected expected_;
+    int rightAnswers_ = 0;
+    int wrongAnswers_ = 0;
+    int ticks_ = 0;
+
+    template <typename T> T* Control(const QString& name) const {
+        T* control = window_->findChild<T*>(name);
+        if (control == nullptr) {
+            qFatal("no control named %s", qPrintable(name));
+        }
+        return control;
+    }
+    QWidget* Card(LetterNumber n) const { return Control<QWidget>(QString("Panel%1").arg(n)); }
+    QTimer* AdvanceTimer() const { return Control<QTimer>("Timer1"); }
+    int Count(const char* label) const { return Control<QLabel>(label)->text().toInt(); }
+
+    int Below(int m) { return std::uniform_int_distribution<int>(0, m - 1)(random_); }
+
+    LetterNumber ShownCard() const {
+        LetterNumber shown = 0;
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            if (Card(n)->isVisible()) {
+                if (shown != 0) {
+                    return -1; // more than one
+                }
+                shown = n;
+            }
+        }
+        return shown;
+    }
+
+    // A point inside `control`, in the coordinates of the window it belongs to.
+    QPoint RandomPointIn(QWidget* control) {
+        const QPoint local(Below(control->width()), Below(control->height()));
+        return control->mapTo(window_.get(), local);
+    }
+
+    // Clicks at `point` of the window and updates what is expected from whatever control a user's
+    // click there would hit.
+    void ClickAt(QPoint point) {
+        const LetterNumber target = ShownCard();
+        QWidget* hit = window_->childAt(point);
+        while (hit != nullptr && qobject_cast<QPushButton*>(hit) == nullptr) {
+            hit = hit->parentWidget();
+        }
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        if (hit == nullptr) {
+            return;
+        }
+        const QString name = hit->objectName();
+        if (name == "Button61") {
+            // The advance timer is left as it was: a pending tick still comes.
+            expected_ = Expected{.scoreShown = false, .timerRunning = expected_.timerRunning};
+        } else if (name == "Button60") {
+            expected_.testMode = true;
+            expected_.scoreShown = true;
+            expected_.cardTextsShown = false;
+        } else if (name.startsWith("BitBtn") && !expected_.testMode) {
+            expected_.cardTextsShown = true;
+        } else if (name.startsWith("BitBtn") && name.mid(6).toInt() == target) {
+            ++rightAnswers_;
+            ++expected_.rights;
+            expected_.cardTextsShown = true;
+            expected_.timerRunning = true;
+        } else if (name.startsWith("BitBtn")) {
+            ++wrongAnswers_;
+            ++expected_.errors;
+        }
+    }
+
+    void Tick() {
+        QMetaObject::invokeMethod(AdvanceTimer(), "timeout");
+        ++ticks_;
+        expected_.timerRunning = false;
+        expected_.cardTextsShown = false;
+    }
+
+    void RandomEvent() {
+        const int kind = Below(100);
+        if (AdvanceTimer()->isActive() && kind < 15) {
+            Tick();
+        } else if (kind < 40) {
+            ClickAt(RandomPointIn(window_->centralWidget()));
+        } else if (kind < 50) {
+            ClickAt(RandomPointIn(Control<QWidget>(Below(2) == 0 ? "Button60" : "Button61")));
+        } else if (kind < 60 && ShownCard() > 0) {
+            // A learner who knows the letter: the button of the card on show.
+            ClickAt(RandomPointIn(Control<QWidget>(QString("BitBtn%1").arg(ShownCard()))));
+        } else {
+            const LetterNumber n = 1 + Below(kLetterCount);
+            ClickAt(RandomPointIn(Control<QWidget>(QString("BitBtn%1").arg(n))));
+        }
+        // Paint what the event changed before the next one comes.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void CheckWindow(int event) {
+        const QByteArray where = QByteArray("after event ") + QByteArray::number(event);
+        QVERIFY2(Count("Label2") == expected_.rights, where);
+        QVERIFY2(Count("Label1") == expected_.errors, where);
+        QVERIFY2(Control<QLabel>("Label1")->isVisible() == expected_.scoreShown, where);
+        QVERIFY2(AdvanceTimer()->isActive() == expected_.timerRunning, where);
+        const LetterNumber shown = ShownCard();
+        QVERIFY2(shown >= 0, where + ": more than one card shows");
+        if (shown > 0) {
+            QLabel* word = Control<QLabel>(QString("Label%1").arg(2 * shown + 1));
+            QVERIFY2(word->isVisible() == expected_.cardTextsShown, where);
+            QVERIFY2(window_->CardPicture(shown)->IsDecoded(), where + ": card not painted");
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { PrepareProgramResources(); }
+
+    void randomClicksKeepTheWindowConsistent() {
+        std::uint32_t seconds = 1'765'000'000;
+        // A clock that moves with every draw, so that the quiz targets vary.
+        window_ = std::make_unique<TForm7>(player_, [&seconds] { return seconds += 7; });
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        CheckWindow(-1);
+
+        for (int event = 0; event < kEvents; ++event) {
+            RandomEvent();
+            CheckWindow(event);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+
+        const std::set<std::string> known = KnownSounds();
+        for (const PlayRequest& request : player_.requests) {
+            QVERIFY2(known.contains(request.fileName), request.fileName.c_str());
+        }
+        // The run went through every path, many times.
+        qInfo("%d right answers, %d wrong answers, %d ticks", rightAnswers_, wrongAnswers_, ticks_);
+        QVERIFY(rightAnswers_ > 100 && wrongAnswers_ > 100 && ticks_ > 100);
+        window_.reset();
+    }
+};
+
+QTEST_MAIN(UiSoakTest)
+#include "UiSoakTest.moc"
