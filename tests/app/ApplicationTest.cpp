@@ -1,0 +1,148 @@
+// The application object: exceptions escaping an event handler or the start-up are shown and never
+// end the program abnormally, and a whole run ends with 0 when the main window closes.
+
+#include "ABOUT.h"
+#include "LemberApplication.h"
+#include "Unit7.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+using namespace lember;
+
+namespace {
+
+const QEvent::Type kThrowingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class ThrowingObject final : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == kThrowingEvent) {
+            throw std::runtime_error("Ошибка в обработчике");
+        }
+        return QObject::event(event);
+    }
+};
+
+void Click(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(window, control->rect().center()));
+}
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ApplicationTest(LemberApplication& application) : app_(application) {}
+
+private:
+    LemberApplication& app_;
+    QStringList shown_;
+
+private Q_SLOTS:
+    void init() {
+        shown_.clear();
+        app_.SetExceptionDisplay([this](const QString& message) { shown_.append(message); });
+    }
+    void cleanup() { app_.SetExceptionDisplay(ShowErrorBox); }
+
+    void exceptionInAnEventHandlerIsShownAndTheLoopGoesOn() {
+        ThrowingObject thrower;
+        bool laterEventHandled = false;
+        QTimer::singleShot(0, &thrower, [&] {
+            QCoreApplication::postEvent(&thrower, new QEvent(kThrowingEvent));
+            QTimer::singleShot(0, &thrower, [&] {
+                laterEventHandled = true;
+                QCoreApplication::quit();
+            });
+        });
+        QCOMPARE(app_.exec(), 0);
+        QCOMPARE(shown_, QStringList{"Ошибка в обработчике"});
+        QVERIFY(laterEventHandled);
+    }
+
+    void anythingButAStandardExceptionShowsAnEmptyMessage() {
+        QTimer::singleShot(0, &app_, [] { throw 42; });
+        QTimer::singleShot(0, &app_, [] { QCoreApplication::quit(); });
+        QCOMPARE(app_.exec(), 0);
+        QCOMPARE(shown_, QStringList{QString()});
+    }
+
+    void exceptionDuringStartUpIsShownAndEndsWithZero() {
+        const int result = app_.RunGuarded([]() -> int { throw std::runtime_error("Нет памяти"); });
+        QCOMPARE(result, 0);
+        QCOMPARE(shown_, QStringList{"Нет памяти"});
+    }
+
+    void errorBoxIsCaptionedWithTheTitle() {
+        QString caption;
+        QString text;
+        QTimer::singleShot(0, &app_, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            caption = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowErrorBox("Сообщение");
+        QCOMPARE(caption, QString("Лэмбэр"));
+        QCOMPARE(text, QString("Сообщение"));
+    }
+
+    void wholeRunEndsWithZeroWhenTheWindowCloses() {
+        bool mainWindowShown = false;
+        bool aboutBoxHidden = false;
+        QString caption;
+        QTimer::singleShot(0, &app_, [&] {
+            mainWindowShown = app_.Form7() != nullptr && app_.Form7()->isVisible();
+            aboutBoxHidden = app_.AboutBox() != nullptr && !app_.AboutBox()->isVisible();
+            caption = app_.Form7() ? app_.Form7()->windowTitle() : QString();
+            if (app_.Form7() != nullptr) {
+                app_.Form7()->findChild<QAction*>("N2")->trigger();
+            }
+        });
+        QCOMPARE(app_.Run(), 0);
+        QVERIFY(mainWindowShown);
+        QVERIFY(aboutBoxHidden);
+        QCOMPARE(caption, QString("Лэмбэр"));
+        QVERIFY(shown_.isEmpty());
+    }
+
+    // The right answer's timer is running when the window closes; the run ends at once.
+    void closingDuringAQuizEndsTheRun() {
+        bool timerWasRunning = false;
+        QTimer::singleShot(0, &app_, [&] {
+            TForm7* window = app_.Form7();
+            Click(window->findChild<QPushButton*>("Button60"));
+            for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+                if (window->findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
+                    Click(window->findChild<QPushButton*>(QString("BitBtn%1").arg(n)));
+                    break;
+                }
+            }
+            timerWasRunning = window->findChild<QTimer*>("Timer1")->isActive();
+            window->close();
+        });
+        QCOMPARE(app_.Run(), 0);
+        QVERIFY(timerWasRunning);
+        QVERIFY(!app_.Form7()->findChild<QTimer*>("Timer1")->isActive());
+        QVERIFY(shown_.isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    LemberApplication application(argc, argv);
+    ApplicationTest test(application);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ApplicationTest.moc"
