@@ -1,15 +1,13 @@
 #include "LemberApplication.h"
 
 #include "ABOUT.h"
+#include "Assets.h"
 #include "DesignedFonts.h"
 #include "Unit7.h"
 
 #include <QIcon>
 #include <QMessageBox>
 
-#ifdef LEMBER_HAVE_ASSETS
-#include "Assets.h"
-#endif
 #ifdef LEMBER_HAVE_SDL_SOUND
 #include "SdlSoundPlayer.h"
 #endif
@@ -87,9 +85,7 @@ int LemberApplication::RunGuarded(const std::function<int()>& steps) {
 }
 
 void LemberApplication::CreateWindows() {
-#ifdef LEMBER_HAVE_ASSETS
     InitAssets();
-#endif
     LoadProgramFonts(ProgramDataDirectory() + "/fonts");
     setWindowIcon(QIcon(":/icons/lember.png"));
 

@@ -1,17 +1,12 @@
 #include "WindowTestSupport.h"
 
-#include "DesignedFonts.h"
-
-#ifdef LEMBER_HAVE_ASSETS
 #include "Assets.h"
-#endif
+#include "DesignedFonts.h"
 
 namespace lember {
 
 void PrepareProgramResources() {
-#ifdef LEMBER_HAVE_ASSETS
     InitAssets();
-#endif
     LoadProgramFonts(ProgramDataDirectory() + "/fonts");
 }
 
