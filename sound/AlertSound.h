@@ -1,0 +1,15 @@
+#pragma once
+
+// The program's own alert sound, played in place of a sound file that is missing or cannot be
+// played: a short, soft falling two-tone beep.
+
+#include "ClipConversion.h"
+
+#include <vector>
+
+namespace lember {
+
+// The alert in the output's format, synthesised so that the program needs no file for it.
+std::vector<float> SynthesiseAlert(OutputFormat output);
+
+} // namespace lember

@@ -1,0 +1,60 @@
+#pragma once
+
+// The player behind SoundCues, on SDL's audio subsystem. One output device is opened when the
+// player is made and runs with a small buffer, so a request is heard within a few hundredths of a
+// second. An asynchronous request returns at once and replaces what is playing; a synchronous one
+// returns when its sound has been handed to the device to its end, and never waits longer than the
+// sound's length plus a fixed slack, whatever the device does.
+//
+// A sound file that is missing, unreadable or refused plays the built-in alert instead, in the
+// same mode. When no output device opens, the player runs on SDL's silent driver with the same
+// timing; when even that fails it times the synchronous wait itself. Nothing is ever reported.
+//
+// All calls come from one thread (the window's); the mixing runs on SDL's audio thread.
+
+#include "SoundCues.h"
+#include "SoundLookup.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace lember {
+
+class SdlSoundPlayer final : public SoundPlayer {
+public:
+    // Looks for sounds in DefaultSoundFolders().
+    SdlSoundPlayer();
+    explicit SdlSoundPlayer(SoundFolders folders);
+    ~SdlSoundPlayer() override;
+    SdlSoundPlayer(const SdlSoundPlayer&) = delete;
+    SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
+
+    void Play(const std::string& fileName, PlayMode mode) override;
+
+    // The device the sound goes to. Driver is SDL's driver name ("dummy" when playing silently)
+    // and empty when no device could be opened at all.
+    struct Output {
+        std::string Driver;
+        int SampleRate = 0;
+        int Channels = 0;
+        int BufferFrames = 0;
+    };
+    const Output& Device() const;
+
+    // How many clips have begun to sound and how many have played to their end, and when the
+    // latest one's first samples were handed to the device. For tests and for measuring latency.
+    struct Progress {
+        std::uint64_t ClipsStarted = 0;
+        std::uint64_t ClipsFinished = 0;
+        std::chrono::steady_clock::time_point LastStart;
+    };
+    Progress PlaybackProgress() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace lember
