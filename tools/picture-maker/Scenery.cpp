@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <cmath>
 #include <initializer_list>
@@ -80,6 +81,21 @@ void LittleTree(QPainter& painter, QPointF foot, double height) {
     painter.drawEllipse(QPointF(foot.x(), foot.y() - height * 0.62), height * 0.3, height * 0.38);
 }
 
+// A small white house with a red roof, standing on `foot` (the middle of its base).
+void LittleHouse(QPainter& painter, QPointF foot, double width) {
+    painter.setPen(Qt::NoPen);
+    const double wall = width * 0.7;
+    painter.setBrush(QColor(255, 250, 240));
+    painter.drawRect(QRectF(foot.x() - width / 2, foot.y() - wall, width, wall + 2));
+    painter.setBrush(QColor(226, 120, 104));
+    painter.drawPolygon(QPolygonF({QPointF(foot.x() - width * 0.62, foot.y() - wall + 1),
+                                   QPointF(foot.x(), foot.y() - wall - width * 0.5),
+                                   QPointF(foot.x() + width * 0.62, foot.y() - wall + 1)}));
+    painter.setBrush(QColor(176, 128, 92));
+    painter.drawRect(
+        QRectF(foot.x() - width * 0.12, foot.y() - wall * 0.55, width * 0.24, wall * 0.55 + 2));
+}
+
 void Flower(QPainter& painter, QPointF centre, double radius, QColor petals) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(petals);
@@ -133,18 +149,26 @@ QImage TopPicture() {
     Cloud(painter, QPointF(730, 20), 0.7);
     Cloud(painter, QPointF(610, 250), 0.6);
 
-    // Far hills, very pale so that the score texts on the left stay easy to read.
+    // Far hills behind the cards, very pale: the cards' words and letters stand on them.
     painter.setBrush(QColor(245, 251, 240));
-    painter.drawPath(Hills({236, 228, 246, 300, 318, 314, 322, 316, 310}));
-    for (const auto& [x, height] : {std::pair{26.0, 30.0},
-                                    {52.0, 40.0},
-                                    {80.0, 28.0},
-                                    {300.0, 26.0},
-                                    {760.0, 26.0},
-                                    {782.0, 34.0}}) {
-        const double ground = x < 400 ? (x < 200 ? 238 + (x - 26) * 0.02 : 262) : 320;
-        LittleTree(painter, QPointF(x, ground), height);
-    }
+    painter.drawPath(Hills({300, 290, 300, 312, 318, 314, 322, 316, 310}));
+
+    // A green hill with a village on the left, between the title and the score. It slopes down
+    // before the red error count, which needs the palest ground behind it.
+    QPainterPath hill(QPointF(0, 226));
+    hill.cubicTo(QPointF(40, 214), QPointF(110, 212), QPointF(170, 236));
+    hill.cubicTo(QPointF(230, 260), QPointF(270, 310), QPointF(340, 334));
+    hill.lineTo(340, kSceneryHeight + 1);
+    hill.lineTo(0, kSceneryHeight + 1);
+    hill.closeSubpath();
+    painter.setBrush(QColor(212, 234, 192));
+    painter.drawPath(hill);
+    LittleTree(painter, QPointF(22, 226), 30);
+    LittleTree(painter, QPointF(44, 222), 40);
+    LittleHouse(painter, QPointF(88, 221), 24);
+    LittleTree(painter, QPointF(128, 224), 28);
+    LittleHouse(painter, QPointF(156, 234), 18);
+    LittleTree(painter, QPointF(776, 334), 30);
 
     // Near hills along the bottom edge, meeting the meadow of the bottom picture.
     painter.setBrush(QColor(214, 235, 196));
