@@ -90,6 +90,10 @@ if [ "${1:-}" = "--ipa" ]; then
     exit 0
 fi
 
+# sox in repeatable mode: its dither and noise come out the same on every run, so re-making the
+# files changes nothing unless the sources change.
+sox() { command sox -R "$@"; }
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
@@ -109,10 +113,32 @@ finish() {
     sox "$work/trimmed.wav" -b 16 "$result" gain "$gain"
 }
 
+espeak_version=$(espeak-ng --version | awk '{print $4}')
+sox_version=$(command sox --version | sed 's/.*SoX v//')
+{
+    echo "# Sounds"
+    echo
+    echo "Made by \`tools/make-sounds.sh\`; do not edit by hand. Letter sounds are synthesised by"
+    echo "espeak-ng $espeak_version (voice variant \`$variant\`, $speed words a minute) from the phoneme"
+    echo "strings below, trimmed and brought to one loudness ($target_rms dBFS RMS) with SoX"
+    echo "$sox_version; the cues are synthesised by SoX. No synthesizer speaks Kabardian: these files"
+    echo "stand in for a native speaker's recordings, which replace them under the same names."
+    echo "The files are the program's own and are under the program's licence."
+    echo
+    echo "| File | Letter | espeak-ng language | Phonemes | Says (IPA) |"
+    echo "|---|---|---|---|---|"
+} > "$out/README.md"
+
 echo "$letters" | while IFS='|' read -r number language phonemes letter; do
     espeak-ng -v "$language$variant" -s $speed -w "$work/raw.wav" "[[$phonemes]]"
     finish "$work/raw.wav" "$out/1z$number.wav"
+    ipa=$(espeak-ng -q -v "$language$variant" --ipa "[[$phonemes]]" | tr -d '\n' | sed 's/^ *//')
+    echo "| 1z$number.wav | $letter | $language | \`$phonemes\` | $ipa |" >> "$out/README.md"
 done
+{
+    echo "| 1Error2.wav | right answer | | | rising plucked C6 E6 G6, 0.44 s |"
+    echo "| 1Error.wav | wrong answer | | | two soft falling triangle tones, 0.52 s |"
+} >> "$out/README.md"
 
 # Right answer: a bright rising arpeggio of plucked notes.
 sox -n -r $rate -c 1 -b 16 "$work/c.wav" synth 0.42 pluck C6 fade q 0.003 0.42 0.3
@@ -123,6 +149,6 @@ sox -m "$work/c.wav" "$work/e.wav" "$work/g.wav" -b 16 "$out/1Error2.wav" gain -
 # Wrong answer: two soft low notes falling, short because the window waits for it.
 sox -n -r $rate -c 1 -b 16 "$work/low1.wav" synth 0.2 triangle 233 fade q 0.01 0.2 0.06
 sox -n -r $rate -c 1 -b 16 "$work/low2.wav" synth 0.32 triangle 175 fade q 0.01 0.32 0.2
-sox "$work/low1.wav" "$work/low2.wav" -b 16 "$out/1Error.wav" lowpass 1200 gain -n -4
+sox "$work/low1.wav" "$work/low2.wav" -b 16 "$out/1Error.wav" lowpass 1200 gain -n -11
 
 echo "62 wave files written to $out"
