@@ -1,0 +1,69 @@
+// Writes the screenshots in docs/screenshots: the main window at start, in learning mode, asking a
+// quiz question and with the answer revealed, plus the About box. Runs the real windows on Qt's
+// offscreen platform with a fixed clock, so the same quiz letter comes up every time.
+//   QT_QPA_PLATFORM=offscreen WindowScreenshots <output folder>
+
+#include "ABOUT.h"
+#include "Unit7.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <cstdio>
+
+using namespace lember;
+
+namespace {
+
+constexpr std::uint32_t kQuizSecond = 1'765'000'000;
+
+bool Save(QWidget& window, const QDir& folder, const char* name) {
+    const QString file = folder.filePath(name);
+    const bool saved = window.grab().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+LetterNumber ShownCard(const TForm7& window) {
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        if (window.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: WindowScreenshots <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    PrepareProgramResources();
+
+    RecordingPlayer player;
+    TForm7 window(player, [] { return kQuizSecond; });
+    window.show();
+    QApplication::processEvents();
+    bool saved = Save(window, folder, "start.png");
+
+    ClickAsUser(window.findChild<QPushButton*>("Button61"));
+    ClickAsUser(window.findChild<QPushButton*>("BitBtn23"));
+    saved &= Save(window, folder, "learning-mode.png");
+
+    ClickAsUser(window.findChild<QPushButton*>("Button60"));
+    saved &= Save(window, folder, "quiz-question.png");
+
+    ClickAsUser(window.findChild<QPushButton*>(QString("BitBtn%1").arg(ShownCard(window))));
+    saved &= Save(window, folder, "quiz-answer.png");
+
+    TAboutBox about;
+    about.show();
+    QApplication::processEvents();
+    saved &= Save(about, folder, "about-box.png");
+    return saved ? 0 : 1;
+}
