@@ -3,35 +3,13 @@
 #include "ABOUT.h"
 #include "Assets.h"
 #include "DesignedFonts.h"
+#include "SdlSoundPlayer.h"
 #include "Unit7.h"
 
 #include <QIcon>
 #include <QMessageBox>
 
-#ifdef LEMBER_HAVE_SDL_SOUND
-#include "SdlSoundPlayer.h"
-#endif
-
 namespace lember {
-
-namespace {
-
-#ifndef LEMBER_HAVE_SDL_SOUND
-class SilentPlayer final : public SoundPlayer {
-public:
-    void Play(const std::string&, PlayMode) override {}
-};
-#endif
-
-std::unique_ptr<SoundPlayer> CreateSoundPlayer() {
-#ifdef LEMBER_HAVE_SDL_SOUND
-    return std::make_unique<SdlSoundPlayer>();
-#else
-    return std::make_unique<SilentPlayer>();
-#endif
-}
-
-} // namespace
 
 void ShowErrorBox(const QString& message) {
     QMessageBox::critical(nullptr, kApplicationTitle, message);
@@ -89,7 +67,11 @@ void LemberApplication::CreateWindows() {
     LoadProgramFonts(ProgramDataDirectory() + "/fonts");
     setWindowIcon(QIcon(":/icons/lember.png"));
 
-    player_ = CreateSoundPlayer();
+    // The windows go before the player they play through.
+    aboutBox_.reset();
+    form7_.reset();
+    player_.reset();
+    player_ = std::make_unique<SdlSoundPlayer>();
     form7_ = std::make_unique<TForm7>(*player_);
     aboutBox_ = std::make_unique<TAboutBox>();
     form7_->SetAboutBox(aboutBox_.get());

@@ -4,6 +4,8 @@
 
 #include "DesignedFonts.h"
 #include "LemberApplication.h"
+#include "LetterCatalogue.h"
+#include "SoundLookup.h"
 #include "Unit7.h"
 
 #include <QDir>
@@ -11,14 +13,8 @@
 #include <QFontInfo>
 #include <QLabel>
 
-#ifdef LEMBER_HAVE_SDL_SOUND
-#include "LetterCatalogue.h"
-#include "SoundLookup.h"
-
-#include <filesystem>
-#endif
-
 #include <cstdio>
+#include <filesystem>
 
 using namespace lember;
 
@@ -39,7 +35,6 @@ void ExpectFamily(const TForm7& window, const char* label, const char* family) {
     Expect(resolved == family, QString("%1 in %2 (got %3)").arg(family, label, resolved));
 }
 
-#ifdef LEMBER_HAVE_SDL_SOUND
 void ExpectSoundInDataFolder(const std::string& name) {
     const std::filesystem::path folder =
         std::filesystem::canonical((ProgramDataDirectory() + "/sounds").toStdString());
@@ -47,7 +42,6 @@ void ExpectSoundInDataFolder(const std::string& name) {
     const bool inFolder = found && std::filesystem::canonical(*found).parent_path() == folder;
     Expect(inFolder, QString::fromStdString("sound " + name));
 }
-#endif
 
 } // namespace
 
@@ -64,12 +58,10 @@ int main(int argc, char** argv) {
     ExpectFamily(window, "Label135", kSansFontFamily);  // a score caption
     ExpectFamily(window, "Label123", kSerifFontFamily); // the title
 
-#ifdef LEMBER_HAVE_SDL_SOUND
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         ExpectSoundInDataFolder(SoundFileName(n));
     }
     ExpectSoundInDataFolder(std::string(kRightCueFile));
     ExpectSoundInDataFolder(std::string(kWrongCueFile));
-#endif
     return failures == 0 ? 0 : 1;
 }
