@@ -13,73 +13,75 @@ namespace picturemaker {
 
 namespace {
 
-// An emoji sequence (UTF-8) or, when empty, the drawing artwork/<drawing>.svg.
+// An emoji sequence (UTF-8) or, when empty, the drawing artwork/<drawing>.svg; and what the
+// picture shows.
 struct Subject {
     const char* emoji;
     const char* drawing;
+    const char* shows;
 };
 
 const std::array<Subject, lember::kLetterCount> kSubjects = {{
-    {"\U0001F413", ""},                   // 1 rooster
-    {"", "knife"},                        // 2 table knife
-    {"\U0001F98A", ""},                   // 3 fox
-    {"\U0001F45E", ""},                   // 4 shoe
-    {"", "kettlebell"},                   // 5
-    {"", "cradle"},                       // 6
-    {"\U0001F62D", ""},                   // 7 crying face
-    {"\U0001FA9E", ""},                   // 8 mirror
-    {"", "walnut"},                       // 9
-    {"\U0001F414", ""},                   // 10 hen
-    {"\U0001F401", ""},                   // 11 mouse
-    {"\U0001F9D1\u200D\U0001F3EB", ""},   // 12 teacher
-    {"\U0001F384", ""},                   // 13 fir tree
-    {"\U0001F333", ""},                   // 14 tree
-    {"\U0001F989", ""},                   // 15 owl
-    {"", "viburnum"},                     // 16
-    {"\U0001F372", ""},                   // 17 pot of food
-    {"", "iodine"},                       // 18
-    {"\U0001FAD3", ""},                   // 19 flatbread
-    {"", "gate"},                         // 20
-    {"", "squirrel"},                     // 21
-    {"", "path"},                         // 22
-    {"\U0001FABF", ""},                   // 23 goose
-    {"", "crow"},                         // 24
-    {"\U0001FAA6", ""},                   // 25 headstone
-    {"\U0001F350", ""},                   // 26 pear
-    {"\u2702\uFE0F", ""},                 // 27 scissors
-    {"\U0001F9E6", ""},                   // 28 socks
-    {"\U0001F468", ""},                   // 29 man
-    {"\U0001F411", ""},                   // 30 ewe
-    {"\U0001F33D", ""},                   // 31 maize
-    {"", "officer"},                      // 32
-    {"\U0001FA9A", ""},                   // 33 saw
-    {"\U0001F6CF\uFE0F", ""},             // 34 bed
-    {"\U0001F339", ""},                   // 35 rose
-    {"\u23F0", ""},                       // 36 alarm clock
-    {"\u26BD", ""},                       // 37 ball
-    {"\U0001F40F", ""},                   // 38 ram
-    {"\U0001F3E0", ""},                   // 39 house
-    {"", "rifle"},                        // 40
-    {"", "hoe"},                          // 41
-    {"\U0001F403", ""},                   // 42 water buffalo
-    {"", "rolling-pin"},                  // 43
-    {"\U0001F415", ""},                   // 44 dog
-    {"\U0001F349", ""},                   // 45 watermelon
-    {"\U0001F41C", ""},                   // 46 ant
-    {"\U0001F994", ""},                   // 47 hedgehog
-    {"\U0001FAB2", ""},                   // 48 beetle
-    {"", "spinning-top"},                 // 49
-    {"\U0001F40E", ""},                   // 50 horse
-    {"\U0001F98C", ""},                   // 51 deer
-    {"", "burka"},                        // 52
-    {"\U0001F418", ""},                   // 53 elephant
-    {"\U0001F4F7", ""},                   // 54 camera
-    {"\u2709\uFE0F", ""},                 // 55 envelope
-    {"", "excavator"},                    // 56
-    {"\U0001F9D1\u200D\u2696\uFE0F", ""}, // 57 judge
-    {"", "mud"},                          // 58
-    {"\U0001F6F7", ""},                   // 59 sled
-    {"\U0001F512", ""},                   // 60 padlock
+    {"\U0001F413", "", "rooster"},
+    {"", "knife", "table knife"},
+    {"\U0001F98A", "", "fox"},
+    {"\U0001F45E", "", "shoe"},
+    {"", "kettlebell", "black kettlebell"},
+    {"", "cradle", "wooden rocking cradle with a baby"},
+    {"\U0001F62D", "", "crying face"},
+    {"\U0001FA9E", "", "mirror"},
+    {"", "walnut", "walnut, whole and opened"},
+    {"", "hen", "hen on its nest"},
+    {"\U0001F401", "", "mouse"},
+    {"\U0001F9D1\u200D\U0001F3EB", "", "teacher"},
+    {"\U0001F384", "", "fir tree"},
+    {"\U0001F333", "", "tree"},
+    {"\U0001F989", "", "owl"},
+    {"", "viburnum", "cluster of viburnum berries"},
+    {"\U0001F372", "", "pot of food"},
+    {"", "iodine", "brown iodine bottle"},
+    {"\U0001FAD3", "", "flatbread"},
+    {"", "gate", "wooden double gate in a fence"},
+    {"", "squirrel", "red squirrel with a nut"},
+    {"", "path", "footpath winding to a house"},
+    {"\U0001FABF", "", "goose"},
+    {"", "crow", "hooded crow"},
+    {"\U0001FAA6", "", "headstone"},
+    {"\U0001F350", "", "pear"},
+    {"\u2702\uFE0F", "", "scissors"},
+    {"\U0001F9E6", "", "socks"},
+    {"\U0001F468", "", "man"},
+    {"\U0001F411", "", "ewe"},
+    {"\U0001F33D", "", "maize"},
+    {"", "officer", "officer in uniform and peaked cap"},
+    {"\U0001FA9A", "", "saw"},
+    {"\U0001F6CF\uFE0F", "", "bed"},
+    {"\U0001F339", "", "rose"},
+    {"\u23F0", "", "alarm clock"},
+    {"\u26BD", "", "ball"},
+    {"\U0001F40F", "", "ram"},
+    {"\U0001F3E0", "", "house"},
+    {"", "rifle", "hunting rifle"},
+    {"", "hoe", "garden hoe"},
+    {"\U0001F403", "", "water buffalo"},
+    {"", "rolling-pin", "rolling pin on dough"},
+    {"\U0001F415", "", "dog"},
+    {"\U0001F349", "", "watermelon"},
+    {"\U0001F41C", "", "ant"},
+    {"\U0001F994", "", "hedgehog"},
+    {"\U0001FAB2", "", "beetle"},
+    {"", "spinning-top", "spinning top"},
+    {"\U0001F40E", "", "horse"},
+    {"\U0001F98C", "", "deer"},
+    {"", "burka", "man in a felt burka and fur hat"},
+    {"\U0001F418", "", "elephant"},
+    {"\U0001F4F7", "", "camera"},
+    {"\u2709\uFE0F", "", "envelope"},
+    {"", "excavator", "tracked excavator"},
+    {"\U0001F9D1\u200D\u2696\uFE0F", "", "judge"},
+    {"", "mud", "mud puddle with boot prints and a boot"},
+    {"\U0001F6F7", "", "sled"},
+    {"\U0001F512", "", "padlock"},
 }};
 
 const Subject& SubjectOf(lember::LetterNumber n) {
@@ -90,6 +92,10 @@ const Subject& SubjectOf(lember::LetterNumber n) {
 constexpr QSize kSubjectBox(156, 138);
 
 } // namespace
+
+QString Shows(lember::LetterNumber n) {
+    return QString::fromUtf8(SubjectOf(n).shows);
+}
 
 QString ArtworkSource(lember::LetterNumber n) {
     const Subject& subject = SubjectOf(n);

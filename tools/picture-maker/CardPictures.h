@@ -15,6 +15,9 @@ namespace picturemaker {
 // are read from `artworkDir`. Null if the letter's artwork is missing.
 QImage CardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir);
 
+// What the letter's picture shows, in English.
+QString Shows(lember::LetterNumber n);
+
 // Where the letter's artwork comes from, for the pictures' README: the emoji's code points or the
 // drawing's file name.
 QString ArtworkSource(lember::LetterNumber n);

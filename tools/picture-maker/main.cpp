@@ -25,6 +25,18 @@ bool SaveJpeg(const QImage& image, const QString& path) {
     return image.save(path, "JPG", kJpegQuality);
 }
 
+// The card's example word. Cards 2 and 53 assemble theirs from single letters.
+QString ExampleWord(const lember::LetterEntry& letter) {
+    switch (letter.Number) {
+    case 2:
+        return QStringLiteral("сэ");
+    case 53:
+        return QStringLiteral("пыл");
+    default:
+        return QString::fromUtf8(letter.WordText.data(), qsizetype(letter.WordText.size()));
+    }
+}
+
 bool WriteReadme(const QString& path, const QString& emojiVersion) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -35,17 +47,19 @@ bool WriteReadme(const QString& path, const QString& emojiVersion) {
            "Made by `tools/make-pictures.sh`; do not edit by hand.\n\n"
            "- Emoji artwork: Noto Color Emoji, Debian package `fonts-noto-color-emoji` version "
         << emojiVersion
-        << ", Copyright Google Inc., font under the SIL Open Font License 1.1, artwork also "
-           "published under the Apache License 2.0.\n"
+        << ". The artwork is Copyright 2013-2017 Google Inc. and licensed under the Apache "
+           "License 2.0; the font that carries it is under the SIL Open Font License 1.1. The "
+           "emoji are drawn from the font, cropped and scaled; nothing else is changed.\n"
            "- Drawings (`assets/artwork/*.svg`), the top and bottom pictures and the page behind "
            "each card's artwork: the program's own, under the program's licence.\n\n"
-           "| Card | Word | Artwork |\n|---|---|---|\n";
+           "| Card | Word | Shows | Artwork |\n|---|---|---|---|\n";
     for (const lember::LetterEntry& letter : lember::AllLetters()) {
         out << "| " << QString::fromStdString(lember::PictureFileName(letter.Number)) << " | "
-            << QString::fromUtf8(letter.WordText.data(), qsizetype(letter.WordText.size())) << " | "
+            << ExampleWord(letter) << " | " << picturemaker::Shows(letter.Number) << " | "
             << picturemaker::ArtworkSource(letter.Number) << " |\n";
     }
-    out << "| top.jpg | | the program's own |\n| bottom.jpg | | the program's own |\n";
+    out << "| top.jpg | | sky, sun, clouds, a village on a hill | the program's own |\n"
+           "| bottom.jpg | | meadow with flowers | the program's own |\n";
     return out.status() == QTextStream::Ok;
 }
 
