@@ -27,5 +27,5 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$build/bin/lember_wave_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+"$build/bin/lember_wave_fuzz" -max_total_time="$seconds" -max_len=131072 -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" "$seeds"
