@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -48,8 +49,16 @@ struct SdlSoundPlayer::State {
     ClipMixer Mixer;
     Progress Seen;
 
+    // Opens the device while the program starts; everything else waits for it first.
+    std::thread Opener;
+
     explicit State(SoundFolders folders) : Folders(std::move(folders)) {}
 
+    void WaitUntilOpen() {
+        if (Opener.joinable()) {
+            Opener.join();
+        }
+    }
     void Open();
     bool OpenWithDriver(const char* driver);
     void Close();
@@ -194,22 +203,30 @@ SdlSoundPlayer::SdlSoundPlayer() : SdlSoundPlayer(DefaultSoundFolders()) {}
 
 SdlSoundPlayer::SdlSoundPlayer(SoundFolders folders)
     : state_(std::make_unique<State>(std::move(folders))) {
-    state_->Open();
+    try {
+        state_->Opener = std::thread([state = state_.get()] { state->Open(); });
+    } catch (const std::system_error&) {
+        state_->Open();
+    }
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
+    state_->WaitUntilOpen();
     state_->Close();
 }
 
 void SdlSoundPlayer::Play(const std::string& fileName, PlayMode mode) {
+    state_->WaitUntilOpen();
     state_->Play(state_->LoadOrAlert(fileName), mode);
 }
 
 const SdlSoundPlayer::Output& SdlSoundPlayer::Device() const {
+    state_->WaitUntilOpen();
     return state_->Device;
 }
 
 SdlSoundPlayer::Progress SdlSoundPlayer::PlaybackProgress() const {
+    state_->WaitUntilOpen();
     const std::lock_guard guard(state_->Lock);
     return state_->Seen;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The player behind SoundCues, on SDL's audio subsystem. One output device is opened when the
-// player is made and runs with a small buffer, so a request is heard within a few hundredths of a
+// player is made, on a thread of its own so that making the player costs the program's start
+// nothing, and runs with a small buffer, so a request is heard within a few hundredths of a
 // second. An asynchronous request returns at once and replaces what is playing; a synchronous one
 // returns when its sound has been handed to the device to its end, and never waits longer than the
 // sound's length plus a fixed slack, whatever the device does.
