@@ -1,0 +1,114 @@
+// How quickly a request is heard: the cost of opening the device, of loading a letter's sound,
+// of the asynchronous call itself, and the time from a request to the first of its samples being
+// handed to the device. The device's own buffer adds its length on top; it is reported as
+// buffer_ms. Runs on whatever device SDL opens (SDL_AUDIODRIVER chooses; "dummy" when none).
+
+#include "ClipConversion.h"
+#include "SdlSoundPlayer.h"
+#include "SoundLookup.h"
+#include "WaveFile.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace lember {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kLetterSound = "1z1.wav";
+
+// Making the player returns before the device is open; the device is ready when Device()
+// returns. Closing is timed apart, since it happens only when the program ends.
+void CreatePlayer(benchmark::State& state) {
+    double readySeconds = 0;
+    double closeSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto player = std::make_unique<SdlSoundPlayer>();
+        const Clock::time_point made = Clock::now();
+        state.SetLabel(player->Device().Driver);
+        const Clock::time_point ready = Clock::now();
+        player.reset();
+        const Clock::time_point closed = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(made - start).count());
+        readySeconds += std::chrono::duration<double>(ready - start).count();
+        closeSeconds += std::chrono::duration<double>(closed - ready).count();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ready_ms"] = readySeconds * 1e3 / iterations;
+    state.counters["close_ms"] = closeSeconds * 1e3 / iterations;
+}
+BENCHMARK(CreatePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void LoadLetterSound(benchmark::State& state) {
+    const auto file = FindSoundFile(kLetterSound, DefaultSoundFolders());
+    if (!file) {
+        state.SkipWithError("1z1.wav is not in the working directory or the sound folder");
+        return;
+    }
+    for (auto _ : state) {
+        const auto bytes = ReadSoundFile(*file, kMaxWaveFileBytes);
+        const auto clip = bytes ? ParseWave(*bytes) : std::nullopt;
+        auto samples = clip ? ConvertClip(*clip, {44100, 2}) : std::nullopt;
+        if (!samples) {
+            state.SkipWithError("1z1.wav does not load");
+            return;
+        }
+        benchmark::DoNotOptimize(samples->data());
+    }
+}
+BENCHMARK(LoadLetterSound)->Unit(benchmark::kMicrosecond);
+
+// Each iteration is one asynchronous request, timed from the call to the moment the audio
+// callback hands the clip's first samples to the device.
+void RequestToFirstSample(benchmark::State& state) {
+    SdlSoundPlayer player;
+    const SdlSoundPlayer::Output device = player.Device();
+    if (device.SampleRate == 0) {
+        state.SkipWithError("no audio device, not even the silent one");
+        return;
+    }
+    double callSeconds = 0;
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        const std::uint64_t before = player.PlaybackProgress().ClipsStarted;
+        const Clock::time_point request = Clock::now();
+        player.Play(kLetterSound, PlayMode::Asynchronous);
+        callSeconds += std::chrono::duration<double>(Clock::now() - request).count();
+        SdlSoundPlayer::Progress progress = player.PlaybackProgress();
+        while (progress.ClipsStarted == before) {
+            std::this_thread::yield();
+            progress = player.PlaybackProgress();
+        }
+        const double latency = std::chrono::duration<double>(progress.LastStart - request).count();
+        state.SetIterationTime(latency);
+        latencies.push_back(latency);
+        // Let the clip sound for a while, as a learner would, before the next request.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    state.SetLabel(device.Driver);
+    state.counters["call_ms"] =
+        benchmark::Counter(callSeconds * 1e3 / static_cast<double>(state.iterations()));
+    std::sort(latencies.begin(), latencies.end());
+    const auto percentile = [&latencies](double p) {
+        return 1e3 *
+               latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
+    };
+    state.counters["p50_ms"] = percentile(0.5);
+    state.counters["p95_ms"] = percentile(0.95);
+    state.counters["max_ms"] = percentile(1.0);
+    state.counters["buffer_ms"] = 1e3 * device.BufferFrames / device.SampleRate;
+    state.counters["buffer_frames"] = device.BufferFrames;
+    state.counters["rate_hz"] = device.SampleRate;
+}
+BENCHMARK(RequestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+} // namespace lember
+
+BENCHMARK_MAIN();
