@@ -1,0 +1,179 @@
+#include "DesktopUser.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <cstdlib>
+#include <poll.h>
+#include <stdexcept>
+
+namespace lember {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A window may be gone by the time a request about it arrives; that must not end the test, as
+// Xlib's default handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+DesktopUser::DesktopUser() {
+    const char* name = std::getenv("DISPLAY");
+    displayName_ = name != nullptr ? name : "";
+    XSetErrorHandler(IgnoreXError);
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        throw std::runtime_error("no X display (DISPLAY=" + displayName_ + ")");
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
+        throw std::runtime_error("the display has no XTest extension");
+    }
+    if (!XDamageQueryExtension(display_, &damageEventBase_, &errorBase)) {
+        throw std::runtime_error("the display has no Damage extension");
+    }
+    major = 1;
+    minor = 1;
+    XDamageQueryVersion(display_, &major, &minor);
+    netWmPid_ = XInternAtom(display_, "_NET_WM_PID", False);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+DesktopUser::~DesktopUser() {
+    XCloseDisplay(display_);
+}
+
+void DesktopUser::Pump(std::chrono::milliseconds wait) {
+    if (XPending(display_) == 0) {
+        pollfd watch{ConnectionNumber(display_), POLLIN, 0};
+        poll(&watch, 1, static_cast<int>(wait.count()));
+    }
+    const Window root = DefaultRootWindow(display_);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            Tracked& window = windows_[event.xcreatewindow.window];
+            window.popup = event.xcreatewindow.override_redirect;
+            window.damage =
+                XDamageCreate(display_, event.xcreatewindow.window, XDamageReportNonEmpty);
+            XFlush(display_);
+        } else if (event.type == MapNotify && windows_.contains(event.xmap.window)) {
+            windows_[event.xmap.window].mapped = true;
+            newlyMapped_[event.xmap.window] = true;
+        } else if (event.type == UnmapNotify && windows_.contains(event.xunmap.window)) {
+            windows_[event.xunmap.window].mapped = false;
+            newlyMapped_.erase(event.xunmap.window);
+        } else if (event.type == DestroyNotify) {
+            windows_.erase(event.xdestroywindow.window);
+            newlyMapped_.erase(event.xdestroywindow.window);
+        } else if (event.type == damageEventBase_ + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            const auto window = windows_.find(damage.drawable);
+            if (window != windows_.end()) {
+                ++window->second.draws;
+                window->second.lastDraw = Clock::now();
+            }
+            XDamageSubtract(display_, damage.damage, None, None);
+        }
+    }
+}
+
+pid_t DesktopUser::OwnerOf(XWindow window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    pid_t owner = 0;
+    if (XGetWindowProperty(display_, window, netWmPid_, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (count == 1 && format == 32) {
+            owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        }
+        XFree(data);
+    }
+    return owner;
+}
+
+XWindow DesktopUser::WaitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        Pump(std::chrono::milliseconds(10));
+        for (auto it = newlyMapped_.begin(); it != newlyMapped_.end(); ++it) {
+            const XWindow window = it->first;
+            const Tracked& tracked = windows_[window];
+            // Qt's popups carry no _NET_WM_PID; on a display of the test's own, they are the
+            // program's.
+            if (tracked.popup ? popups : OwnerOf(window) == pid) {
+                newlyMapped_.erase(it);
+                return window;
+            }
+        }
+    }
+    return 0;
+}
+
+bool DesktopUser::WaitForWindowGone(XWindow window, std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        Pump(std::chrono::milliseconds(10));
+        const auto it = windows_.find(window);
+        if (it == windows_.end() || !it->second.mapped) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DesktopUser::WaitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
+                                         std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const int drawsBefore = windows_.contains(window) ? windows_[window].draws : 0;
+    while (Clock::now() < deadline) {
+        Pump(std::chrono::milliseconds(10));
+        const auto it = windows_.find(window);
+        if (it == windows_.end()) {
+            return false;
+        }
+        if (it->second.draws > drawsBefore && Clock::now() - it->second.lastDraw >= quiet) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ScreenRect DesktopUser::Geometry(XWindow window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+void DesktopUser::Click(int screenX, int screenY) {
+    XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void DesktopUser::PressKey(const char* keysymName) {
+    const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(display_, key, True, CurrentTime);
+    XTestFakeKeyEvent(display_, key, False, CurrentTime);
+    XSync(display_, False);
+}
+
+} // namespace lember

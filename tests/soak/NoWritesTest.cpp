@@ -1,0 +1,312 @@
+// A whole session of the real program writes nothing: it is started with an empty home (the XDG
+// folders inside it), a working directory that holds the 62 wave files, and a watched /tmp,
+// and a user clicks through learning mode, test mode and the About box and quits from the menu.
+// Afterwards every one of those folders, and the program's own data folder, must be exactly as
+// before. The folders are read-only, but that proves nothing when the test runs as root, so the
+// trees are compared instead.
+
+#include "CardLayout.h"
+#include "DesktopUser.h"
+#include "FolderSnapshot.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <set>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace lember {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr int kClientHeight = 542;
+// The score panel's mode buttons, centres in the window's client area.
+constexpr ScreenRect kLearningButton{17 + 3 + 10, 259 + 3 + 15, 160, 25};
+constexpr ScreenRect kTestButton{17 + 3 + 184, 259 + 3 + 15, 160, 25};
+// The About box's OK button, in the dialog.
+constexpr ScreenRect kAboutOkButton{133, 223, 75, 25};
+
+// The folders one session runs in; all removed afterwards.
+struct SessionFolders {
+    explicit SessionFolders(const fs::path& under) {
+        std::string pattern = (under / "no-writes-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make " + pattern);
+        }
+        root = pattern;
+        for (const fs::path& folder : {home(), work(), runtime(), tmp()}) {
+            fs::create_directories(folder);
+        }
+        chmod(runtime().c_str(), 0700);
+    }
+    ~SessionFolders() {
+        std::error_code ignored;
+        for (const fs::path& folder : {home(), work()}) {
+            fs::permissions(folder, fs::perms::owner_all, ignored);
+        }
+        fs::remove_all(root, ignored);
+    }
+    fs::path home() const { return root / "home"; }
+    fs::path work() const { return root / "work"; }
+    fs::path runtime() const { return root / "runtime"; }
+    fs::path tmp() const { return root / "tmp"; }
+
+    fs::path root;
+};
+
+std::vector<std::string> SessionEnvironment(const SessionFolders& folders) {
+    const std::set<std::string> replaced{"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                         "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
+                                         "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (!replaced.contains(variable.substr(0, variable.find('=')))) {
+            variables.push_back(variable);
+        }
+    }
+    const std::string home = folders.home().string();
+    variables.push_back("HOME=" + home);
+    variables.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+    variables.push_back("XDG_CACHE_HOME=" + home + "/.cache");
+    variables.push_back("XDG_DATA_HOME=" + home + "/.local/share");
+    variables.push_back("XDG_STATE_HOME=" + home + "/.local/state");
+    variables.push_back("XDG_RUNTIME_DIR=" + folders.runtime().string());
+    variables.push_back("TMPDIR=" + folders.tmp().string());
+    return variables;
+}
+
+// A view of /tmp for the program in which whatever it writes there lands in a folder of the
+// test's instead: an overlay on /tmp in a mount namespace of the program's own, whose upper layer
+// lies outside /tmp. Needs root and mount namespaces; Usable() says whether this system has both.
+class TmpOverlay {
+public:
+    TmpOverlay() {
+        std::string pattern = "/dev/shm/lember-no-writes-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            return;
+        }
+        base_ = pattern;
+        fs::create_directories(Writes());
+        fs::create_directories(base_ / "work");
+        options_ =
+            "lowerdir=/tmp,upperdir=" + Writes().string() + ",workdir=" + (base_ / "work").string();
+        const pid_t probe = fork();
+        if (probe == 0) {
+            _exit(Enter() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(probe, &status, 0);
+        usable_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~TmpOverlay() {
+        std::error_code ignored;
+        if (!base_.empty()) {
+            fs::remove_all(base_, ignored);
+        }
+    }
+    TmpOverlay(const TmpOverlay&) = delete;
+    TmpOverlay& operator=(const TmpOverlay&) = delete;
+
+    bool Usable() const { return usable_; }
+    // Every file the program created or changed under /tmp, at its path below /tmp.
+    fs::path Writes() const { return base_ / "writes"; }
+
+    // Puts the calling process into its own mount namespace with the overlay on /tmp.
+    bool Enter() const {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("overlay", "/tmp", "overlay", 0, options_.c_str()) == 0;
+    }
+
+private:
+    fs::path base_;
+    std::string options_;
+    bool usable_ = false;
+};
+
+pid_t StartProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
+    const std::vector<std::string> environment = SessionEnvironment(folders);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
+    std::string program = LEMBER_PROGRAM;
+    std::vector<char*> argv{program.data(), nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        if ((tmp.Usable() && !tmp.Enter()) || chdir(folders.work().c_str()) != 0) {
+            _exit(126);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// Waits for the program to end by itself; ends it when it does not. Returns its wait status.
+int WaitForExit(pid_t child, milliseconds timeout, bool& endedByItself) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            endedByItself = false;
+            return status;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    endedByItself = true;
+    return status;
+}
+
+class Session {
+public:
+    Session(DesktopUser& user, pid_t program) : user_(user), program_(program) {}
+
+    bool Start() {
+        window_ = user_.WaitForNewWindow(program_, false, seconds(30));
+        if (window_ == 0 ||
+            !user_.WaitUntilDrawnAndQuiet(window_, milliseconds(300), seconds(10))) {
+            return false;
+        }
+        const ScreenRect frame = user_.Geometry(window_);
+        menuHeight_ = frame.height - kClientHeight;
+        client_ = {frame.x, frame.y + menuHeight_, frame.width, kClientHeight};
+        return menuHeight_ > 0;
+    }
+
+    // Clicks the centre of `rect`, given in the client area, and lets the window settle.
+    void ClickInClient(ScreenRect rect) {
+        user_.Click(client_.x + rect.x + rect.width / 2, client_.y + rect.y + rect.height / 2);
+        user_.WaitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(5));
+    }
+    void ClickLetter(LetterNumber n) {
+        const Rect button = LetterButtonRect(n);
+        ClickInClient({button.x, button.y, button.width, button.height});
+    }
+
+    // Opens the first menu ("Файл") with a click on its title; with `toHelp`, moves on to the
+    // second ("Справка") with the arrow key. Returns the open menu's window.
+    XWindow OpenMenu(bool toHelp) {
+        user_.Click(client_.x + 20, client_.y - menuHeight_ / 2);
+        XWindow menu = user_.WaitForNewWindow(program_, true, seconds(5));
+        if (menu != 0 && toHelp) {
+            user_.PressKey("Right");
+            menu = user_.WaitForNewWindow(program_, true, seconds(5));
+        }
+        if (menu != 0) {
+            user_.WaitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(5));
+        }
+        return menu;
+    }
+    // Each menu holds a single item: a click in the menu's middle chooses it.
+    void ChooseOnlyItem(XWindow menu) {
+        const ScreenRect box = user_.Geometry(menu);
+        user_.Click(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    // Shows the About box from the menu and closes it with its OK button.
+    bool ShowAndCloseAbout() {
+        const XWindow menu = OpenMenu(true);
+        if (menu == 0) {
+            return false;
+        }
+        ChooseOnlyItem(menu);
+        const XWindow about = user_.WaitForNewWindow(program_, false, seconds(5));
+        if (about == 0 || !user_.WaitUntilDrawnAndQuiet(about, milliseconds(200), seconds(5))) {
+            return false;
+        }
+        const ScreenRect box = user_.Geometry(about);
+        user_.Click(box.x + kAboutOkButton.x + kAboutOkButton.width / 2,
+                    box.y + kAboutOkButton.y + kAboutOkButton.height / 2);
+        return user_.WaitForWindowGone(about, seconds(5));
+    }
+
+    bool Quit() {
+        const XWindow menu = OpenMenu(false);
+        if (menu == 0) {
+            return false;
+        }
+        ChooseOnlyItem(menu);
+        return true;
+    }
+
+private:
+    DesktopUser& user_;
+    pid_t program_;
+    XWindow window_ = 0;
+    int menuHeight_ = 0;
+    ScreenRect client_;
+};
+
+TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
+    DesktopUser user;
+    SessionFolders folders(fs::current_path());
+    const fs::path sounds = fs::path(LEMBER_DATA_DIR) / "sounds";
+    for (const fs::directory_entry& sound : fs::directory_iterator(sounds)) {
+        fs::copy_file(sound.path(), folders.work() / sound.path().filename());
+    }
+    fs::permissions(folders.home(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(folders.work(), fs::perms::owner_read | fs::perms::owner_exec);
+
+    const TmpOverlay tmp;
+    std::vector<fs::path> watched{folders.root, LEMBER_DATA_DIR};
+    if (tmp.Usable()) {
+        watched.push_back(tmp.Writes());
+    } else {
+        std::cout << "No overlay on /tmp here: /tmp is checked only through TMPDIR\n";
+    }
+    std::vector<FolderSnapshot> before;
+    for (const fs::path& folder : watched) {
+        before.push_back(TakeSnapshot(folder));
+    }
+
+    const pid_t program = StartProgram(folders, tmp);
+    ASSERT_GT(program, 0);
+    Session session(user, program);
+    bool sessionRan = session.Start();
+    if (sessionRan) {
+        session.ClickInClient(kLearningButton);
+        for (LetterNumber n : {5, 23, 47, 60}) {
+            session.ClickLetter(n);
+        }
+        session.ClickInClient(kTestButton);
+        for (LetterNumber n : {2, 14, 31, 45, 58}) {
+            session.ClickLetter(n);
+        }
+        sessionRan = session.ShowAndCloseAbout() && session.ShowAndCloseAbout() && session.Quit();
+    }
+    bool endedByItself = false;
+    const int status = WaitForExit(program, sessionRan ? seconds(20) : seconds(0), endedByItself);
+
+    EXPECT_TRUE(sessionRan) << "the program's windows did not answer as a user expects";
+    EXPECT_TRUE(endedByItself) << "the program did not end from its menu";
+    if (endedByItself) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const std::vector<std::string> differences =
+            Differences(before[i], TakeSnapshot(watched[i]));
+        EXPECT_TRUE(differences.empty())
+            << "under " << watched[i] << ": " << ::testing::PrintToString(differences);
+    }
+}
+
+} // namespace
+} // namespace lember
