@@ -51,6 +51,11 @@ struct SessionFolders {
             fs::create_directories(folder);
         }
         chmod(runtime().c_str(), 0700);
+        // A desktop session's runtime folder already holds its sound server's folder. Without
+        // it, the PulseAudio client library (SDL's first choice) makes that empty folder while it
+        // looks for a server; the session gets what a desktop has.
+        fs::create_directories(runtime() / "pulse");
+        chmod((runtime() / "pulse").c_str(), 0700);
     }
     ~SessionFolders() {
         std::error_code ignored;
