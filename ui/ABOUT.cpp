@@ -26,9 +26,9 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const QString& text, QRec
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wrapped);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label without a designed size takes its text's size when the dialog is first shown.
     if (geometry.size().isEmpty()) {
         label->move(geometry.topLeft());
-        label->adjustSize();
     } else {
         label->setGeometry(geometry);
     }
@@ -75,7 +75,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     QPalette navy = name->palette();
     navy.setColor(QPalette::WindowText, kNavy);
     name->setPalette(navy);
-    name->adjustSize();
 
     CreateLabel(panel, "Version", QString("Версия %1").arg(credits::kVersion), {152, 49, 0, 0},
                 false);

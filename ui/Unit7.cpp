@@ -36,7 +36,8 @@ QString Numbered(const char* kind, int number) {
 }
 
 // An auto-sized label without background: it takes the size of its text and lets whatever lies
-// below show through around the glyphs.
+// below show through around the glyphs. It is not measured here: a widget never resized takes its
+// size hint when it is first shown, so the texts of hidden cards cost nothing at start.
 QLabel* CreateLabel(QWidget* parent, int number, const QString& text, const QFont& font,
                     std::optional<QColor> colour, QPoint position) {
     auto* label = new QLabel(parent);
@@ -50,7 +51,6 @@ QLabel* CreateLabel(QWidget* parent, int number, const QString& text, const QFon
     }
     label->setText(text);
     label->move(position);
-    label->adjustSize();
     return label;
 }
 

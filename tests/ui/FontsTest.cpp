@@ -54,28 +54,32 @@ private Q_SLOTS:
     // The composite cards' texts at their designed sizes: widths within 2 px, heights up to a
     // few pixels short (the designed sizes round the font's extent up).
     void cardTextsTakeTheirDesignedSize_data() {
+        QTest::addColumn<int>("card");
         QTest::addColumn<int>("label");
         QTest::addColumn<QSize>("designed");
-        QTest::newRow("2 word") << 5 << QSize(16, 42);
-        QTest::newRow("2 letter") << 6 << QSize(363, 73);
-        QTest::newRow("2 red") << 126 << QSize(16, 42);
-        QTest::newRow("53 word") << 107 << QSize(29, 42);
-        QTest::newRow("53 right") << 127 << QSize(21, 42);
-        QTest::newRow("53 left") << 128 << QSize(21, 42);
-        QTest::newRow("54 word") << 109 << QSize(154, 42);
-        QTest::newRow("54 red") << 130 << QSize(22, 42);
-        QTest::newRow("54 first line") << 131 << QSize(146, 31);
-        QTest::newRow("54 second line") << 132 << QSize(113, 31);
-        QTest::newRow("55 word") << 111 << QSize(120, 42);
-        QTest::newRow("55 red") << 129 << QSize(19, 42);
-        QTest::newRow("55 first line") << 133 << QSize(134, 31);
-        QTest::newRow("55 second line") << 134 << QSize(113, 31);
+        QTest::newRow("2 word") << 2 << 5 << QSize(16, 42);
+        QTest::newRow("2 letter") << 2 << 6 << QSize(363, 73);
+        QTest::newRow("2 red") << 2 << 126 << QSize(16, 42);
+        QTest::newRow("53 word") << 53 << 107 << QSize(29, 42);
+        QTest::newRow("53 right") << 53 << 127 << QSize(21, 42);
+        QTest::newRow("53 left") << 53 << 128 << QSize(21, 42);
+        QTest::newRow("54 word") << 54 << 109 << QSize(154, 42);
+        QTest::newRow("54 red") << 54 << 130 << QSize(22, 42);
+        QTest::newRow("54 first line") << 54 << 131 << QSize(146, 31);
+        QTest::newRow("54 second line") << 54 << 132 << QSize(113, 31);
+        QTest::newRow("55 word") << 55 << 111 << QSize(120, 42);
+        QTest::newRow("55 red") << 55 << 129 << QSize(19, 42);
+        QTest::newRow("55 first line") << 55 << 133 << QSize(134, 31);
+        QTest::newRow("55 second line") << 55 << 134 << QSize(113, 31);
     }
     void cardTextsTakeTheirDesignedSize() {
+        QFETCH(int, card);
         QFETCH(int, label);
         QFETCH(QSize, designed);
         RecordingPlayer player;
         TForm7 window(player);
+        window.show();
+        window.SetCardVisible(card, true);
         const QLabel* text = window.findChild<QLabel*>(QString("Label%1").arg(label));
         QVERIFY(text != nullptr);
         const QSize size = text->size();
