@@ -3,31 +3,33 @@
 
 #include "LetterCatalogue.h"
 #include "WaveFile.h"
+#include "WaveReader.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using lember::test::ReadWaveFile;
-using lember::test::WaveFile;
+using lember::test::PcmWave;
+using lember::test::ReadPcmWave;
 
 std::string SoundPath(const std::string& name) {
     return std::string(LEMBER_BUILD_DATA_DIR) + "/sounds/" + name;
 }
 
-WaveFile ReadOrFail(const std::string& name) {
+PcmWave ReadOrFail(const std::string& name) {
     std::string error;
-    const auto wave = ReadWaveFile(SoundPath(name), error);
+    const auto wave = ReadPcmWave(SoundPath(name), error);
     EXPECT_TRUE(wave.has_value()) << name << ": " << error;
-    return wave.value_or(WaveFile{});
+    return wave.value_or(PcmWave{});
 }
 
-void ExpectPlayable(const std::string& name, const WaveFile& wave, double shortest,
-                    double longest) {
+void ExpectPlayable(const std::string& name, const PcmWave& wave, double shortest, double longest) {
     SCOPED_TRACE(name);
     EXPECT_EQ(wave.channels, 1);
     EXPECT_EQ(wave.bitsPerSample, 16);
@@ -48,7 +50,7 @@ TEST(LetterSounds, EveryLetterHasAPlayableFileOfSensibleLength) {
 TEST(LetterSounds, NoTwoLettersSoundTheSame) {
     std::map<std::vector<std::int16_t>, lember::LetterNumber> seen;
     for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        const WaveFile wave = ReadOrFail(lember::SoundFileName(letter.Number));
+        const PcmWave wave = ReadOrFail(lember::SoundFileName(letter.Number));
         const auto [where, inserted] = seen.emplace(wave.samples, letter.Number);
         EXPECT_TRUE(inserted) << "letters " << where->second << " and " << letter.Number;
     }
@@ -67,6 +69,24 @@ TEST(LetterSounds, AllLettersAreWithinThreeDecibelsOfTheirMedianLoudness) {
     }
 }
 
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AllSounds, TheProgramsOwnReaderAcceptsEveryFile) {
+    std::vector<std::string> names = {"1Error.wav", "1Error2.wav"};
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        names.push_back(lember::SoundFileName(letter.Number));
+    }
+    for (const std::string& name : names) {
+        const auto clip = lember::ParseWave(FileBytes(SoundPath(name)));
+        ASSERT_TRUE(clip.has_value()) << name;
+        EXPECT_EQ(clip->Channels, 1) << name;
+        EXPECT_GT(clip->Frames(), 0u) << name;
+    }
+}
+
 TEST(CueSounds, RightCueIsShortAndAudible) {
     ExpectPlayable("1Error2.wav", ReadOrFail("1Error2.wav"), 0.2, 1.0);
 }
@@ -77,11 +97,11 @@ TEST(CueSounds, WrongCueIsAudibleAndEndsWithinSevenTenthsOfASecond) {
 }
 
 TEST(CueSounds, CuesDifferFromEachOtherAndFromEveryLetter) {
-    const WaveFile right = ReadOrFail("1Error2.wav");
-    const WaveFile wrong = ReadOrFail("1Error.wav");
+    const PcmWave right = ReadOrFail("1Error2.wav");
+    const PcmWave wrong = ReadOrFail("1Error.wav");
     EXPECT_NE(right.samples, wrong.samples);
     for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        const WaveFile wave = ReadOrFail(lember::SoundFileName(letter.Number));
+        const PcmWave wave = ReadOrFail(lember::SoundFileName(letter.Number));
         EXPECT_NE(wave.samples, right.samples) << letter.Number;
         EXPECT_NE(wave.samples, wrong.samples) << letter.Number;
     }

@@ -1,4 +1,4 @@
-#include "WaveFile.h"
+#include "WaveReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,14 +25,14 @@ double ToDbfs(double amplitude) {
 
 } // namespace
 
-double WaveFile::Seconds() const {
+double PcmWave::Seconds() const {
     if (channels <= 0 || sampleRate <= 0) {
         return 0;
     }
     return double(samples.size()) / channels / sampleRate;
 }
 
-double WaveFile::RmsDbfs() const {
+double PcmWave::RmsDbfs() const {
     if (samples.empty()) {
         return -200;
     }
@@ -43,7 +43,7 @@ double WaveFile::RmsDbfs() const {
     return ToDbfs(std::sqrt(sum / double(samples.size())));
 }
 
-double WaveFile::PeakDbfs() const {
+double PcmWave::PeakDbfs() const {
     int peak = 0;
     for (std::int16_t sample : samples) {
         peak = std::max(peak, std::abs(int(sample)));
@@ -51,7 +51,7 @@ double WaveFile::PeakDbfs() const {
     return ToDbfs(peak);
 }
 
-std::optional<WaveFile> ReadWaveFile(const std::string& path, std::string& error) {
+std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open";
@@ -65,7 +65,7 @@ std::optional<WaveFile> ReadWaveFile(const std::string& path, std::string& error
         return std::nullopt;
     }
 
-    WaveFile wave;
+    PcmWave wave;
     bool haveFormat = false;
     bool haveData = false;
     std::size_t at = 12;

@@ -10,7 +10,7 @@
 
 namespace lember::test {
 
-struct WaveFile {
+struct PcmWave {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
@@ -22,6 +22,6 @@ struct WaveFile {
 };
 
 // The decoded file, or nothing with `error` saying why.
-std::optional<WaveFile> ReadWaveFile(const std::string& path, std::string& error);
+std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error);
 
 } // namespace lember::test
