@@ -45,6 +45,23 @@ bool HasColourNear(const QImage& image, QRect area, QColor colour) {
     return false;
 }
 
+// Accepts a dialog as soon as it has been shown, from inside its modal loop.
+class DialogCloser final : public QObject {
+public:
+    explicit DialogCloser(QDialog* dialog) : dialog_(dialog) { dialog->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            sawShow = true;
+            QTimer::singleShot(0, dialog_, [dialog = dialog_] { dialog->accept(); });
+        }
+        return false;
+    }
+    bool sawShow = false;
+
+private:
+    QDialog* dialog_;
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -431,6 +448,36 @@ private Q_SLOTS:
         QVERIFY(quizMovedOn);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
+        window_->SetAboutBox(nullptr);
+    }
+
+    // The menu opened with the mouse: "Справка", then "О программе" shows the About box modally;
+    // "Файл", then "Выход" closes the window.
+    void menuItemsChosenWithTheMouse() {
+        TAboutBox about;
+        window_->SetAboutBox(&about);
+        const auto choose = [this](const char* menuName, const char* itemName) {
+            auto* menu = Control<QMenu>(menuName);
+            QMenuBar* bar = window_->menuBar();
+            const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+            QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              bar->mapTo(window_.get(), title));
+            if (!QTest::qWaitForWindowExposed(menu)) {
+                return false;
+            }
+            const QPoint item = menu->actionGeometry(Control<QAction>(itemName)).center();
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, item);
+            return true;
+        };
+
+        DialogCloser closer(&about);
+        QVERIFY(choose("N3", "N4")); // returns when the modal dialog has closed
+        QVERIFY(closer.sawShow);
+        QVERIFY(!about.isVisible());
+        QVERIFY(window_->isVisible());
+
+        QVERIFY(choose("N1", "N2"));
+        QVERIFY(!window_->isVisible());
         window_->SetAboutBox(nullptr);
     }
 
