@@ -158,7 +158,8 @@ QImage TopPicture() {
     QPainterPath hill(QPointF(0, 226));
     hill.cubicTo(QPointF(40, 214), QPointF(110, 212), QPointF(170, 236));
     hill.cubicTo(QPointF(230, 260), QPointF(270, 310), QPointF(340, 334));
-    hill.lineTo(340, kSceneryHeight + 1);
+    hill.cubicTo(QPointF(370, 342), QPointF(400, 346), QPointF(430, 350));
+    hill.lineTo(430, kSceneryHeight + 1);
     hill.lineTo(0, kSceneryHeight + 1);
     hill.closeSubpath();
     painter.setBrush(QColor(212, 234, 192));
