@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,35 @@ TEST(CardPictures, NoTwoCardsShareAPicture) {
         const QByteArray bytes = file.readAll();
         EXPECT_FALSE(seen.contains(bytes)) << "card " << letter.Number;
         seen.append(bytes);
+    }
+}
+
+// The relative luminance (0 black .. 1 white) of a pixel, as the WCAG defines it.
+double Luminance(QRgb rgb) {
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+// The cards have no background of their own, so each picture's edge meets the pale sky of the top
+// picture around it: a dark or busy edge would show as a pasted rectangle.
+TEST(CardPictures, EveryPictureHasALightEdge) {
+    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+        const QImage picture(":/pictures/" +
+                             QString::fromStdString(lember::PictureFileName(letter.Number)));
+        ASSERT_FALSE(picture.isNull());
+        double darkest = 1;
+        for (int x = 0; x < 240; ++x) {
+            darkest = std::min(
+                {darkest, Luminance(picture.pixel(x, 0)), Luminance(picture.pixel(x, 179))});
+        }
+        for (int y = 0; y < 180; ++y) {
+            darkest = std::min(
+                {darkest, Luminance(picture.pixel(0, y)), Luminance(picture.pixel(239, y))});
+        }
+        EXPECT_GT(darkest, 0.75) << "card " << letter.Number;
     }
 }
 
