@@ -2,12 +2,14 @@
 
 #include "ABOUT.h"
 #include "Assets.h"
+#include "DeferredSoundPlayer.h"
 #include "DesignedFonts.h"
 #include "SdlSoundPlayer.h"
 #include "Unit7.h"
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace lember {
 
@@ -71,11 +73,30 @@ void LemberApplication::CreateWindows() {
     aboutBox_.reset();
     form7_.reset();
     player_.reset();
-    player_ = std::make_unique<SdlSoundPlayer>();
+    player_ =
+        std::make_unique<DeferredSoundPlayer>([] { return std::make_unique<SdlSoundPlayer>(); });
     form7_ = std::make_unique<TForm7>(*player_);
     aboutBox_ = std::make_unique<TAboutBox>();
     form7_->SetAboutBox(aboutBox_.get());
+    form7_->centralWidget()->installEventFilter(this);
     form7_->show();
+}
+
+bool LemberApplication::SoundDeviceOpen() const {
+    return player_ != nullptr && player_->IsOpen();
+}
+
+// The window's first paint: the sound device is opened as soon as that frame is out.
+bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && form7_ && watched == form7_->centralWidget()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (player_) {
+                player_->Open();
+            }
+        });
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 void LemberApplication::Show(std::exception_ptr error) const {

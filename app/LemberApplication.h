@@ -12,7 +12,7 @@
 
 namespace lember {
 
-class SoundPlayer;
+class DeferredSoundPlayer;
 class TAboutBox;
 class TForm7;
 
@@ -46,12 +46,17 @@ public:
 
     TForm7* Form7() const { return form7_.get(); }
     TAboutBox* AboutBox() const { return aboutBox_.get(); }
+    // Whether the sound device has been opened yet: it is, once the main window has been drawn.
+    bool SoundDeviceOpen() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Show(std::exception_ptr error) const;
 
     ExceptionDisplay display_ = ShowErrorBox;
-    std::unique_ptr<SoundPlayer> player_;
+    std::unique_ptr<DeferredSoundPlayer> player_;
     std::unique_ptr<TForm7> form7_;
     std::unique_ptr<TAboutBox> aboutBox_;
 };

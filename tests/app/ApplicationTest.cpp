@@ -2,6 +2,7 @@
 // end the program abnormally, and a whole run ends with 0 when the main window closes.
 
 #include "ABOUT.h"
+#include "DeferredSoundPlayer.h"
 #include "LemberApplication.h"
 #include "Unit7.h"
 
@@ -26,6 +27,12 @@ public:
         }
         return QObject::event(event);
     }
+};
+
+struct CountingPlayer final : SoundPlayer {
+    explicit CountingPlayer(std::vector<std::string>& played) : played_(played) {}
+    void Play(const std::string& fileName, PlayMode) override { played_.push_back(fileName); }
+    std::vector<std::string>& played_;
 };
 
 void Click(QWidget* control) {
@@ -115,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(aboutBoxHidden);
         QCOMPARE(caption, QString("Лэмбэр"));
         QVERIFY(shown_.isEmpty());
+    }
+
+    void deferredPlayerOpensOnceAtTheLatestForTheFirstSound() {
+        int opened = 0;
+        std::vector<std::string> played;
+        DeferredSoundPlayer player([&] {
+            ++opened;
+            return std::make_unique<CountingPlayer>(played);
+        });
+        QVERIFY(!player.IsOpen());
+        player.Play("1z1.wav", PlayMode::Asynchronous);
+        player.Open();
+        player.Play("1Error.wav", PlayMode::Synchronous);
+        QCOMPARE(opened, 1);
+        QCOMPARE(played, (std::vector<std::string>{"1z1.wav", "1Error.wav"}));
+
+        DeferredSoundPlayer unopenable([] { return std::unique_ptr<SoundPlayer>(); });
+        unopenable.Play("1z1.wav", PlayMode::Asynchronous); // no player, no sound, no crash
+        QVERIFY(!unopenable.IsOpen());
+    }
+
+    void soundDeviceOpensOnlyAfterTheFirstFrame() {
+        app_.CreateWindows();
+        QVERIFY(!app_.SoundDeviceOpen());
+        QVERIFY(QTest::qWaitForWindowExposed(app_.Form7()));
+        QTRY_VERIFY(app_.SoundDeviceOpen());
+        app_.Form7()->close();
     }
 
     // The right answer's timer is running when the window closes; the run ends at once.

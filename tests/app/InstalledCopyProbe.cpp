@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
-
 #include <cstdio>
 #include <filesystem>
 

@@ -1,0 +1,31 @@
+#pragma once
+
+// Opening the sound device can take the audio system a noticeable moment, and the first frame
+// does not need it. This player opens the real one when asked to, after the window has been
+// drawn, or at the latest for the first sound.
+
+#include "SoundCues.h"
+
+#include <functional>
+#include <memory>
+
+namespace lember {
+
+class DeferredSoundPlayer final : public SoundPlayer {
+public:
+    using Opener = std::function<std::unique_ptr<SoundPlayer>()>;
+
+    explicit DeferredSoundPlayer(Opener open) : open_(std::move(open)) {}
+
+    // Opens the real player unless it is open already.
+    void Open();
+    bool IsOpen() const { return player_ != nullptr; }
+
+    void Play(const std::string& fileName, PlayMode mode) override;
+
+private:
+    Opener open_;
+    std::unique_ptr<SoundPlayer> player_;
+};
+
+} // namespace lember
