@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -106,7 +107,11 @@ pid_t Start(const std::string& program, const std::vector<std::string>& environm
 
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(workingFolder.c_str()) != 0) {
+        // What the program prints (its libraries' complaints about a missing sound server, say)
+        // would only get in the way of the figures.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (nowhere < 0 || dup2(nowhere, STDOUT_FILENO) < 0 || dup2(nowhere, STDERR_FILENO) < 0 ||
+            chdir(workingFolder.c_str()) != 0) {
             _exit(126);
         }
         execve(program.c_str(), argv.data(), envp.data());
