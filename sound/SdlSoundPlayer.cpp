@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,14 +48,27 @@ struct SdlSoundPlayer::State {
     ClipMixer Mixer;
     Progress Seen;
 
-    // Opens the device while the program starts; everything else waits for it first.
-    std::thread Opener;
+    // Opens the device while the program starts; everything else waits for it first. An SDL
+    // thread rather than a standard one, because SDL frees its per-thread data only for its own.
+    SDL_Thread* Opener = nullptr;
 
     explicit State(SoundFolders folders) : Folders(std::move(folders)) {}
 
+    void StartOpening() {
+        Opener = SDL_CreateThread(
+            [](void* self) {
+                static_cast<State*>(self)->Open();
+                return 0;
+            },
+            "lember-audio-open", this);
+        if (Opener == nullptr) {
+            Open();
+        }
+    }
     void WaitUntilOpen() {
-        if (Opener.joinable()) {
-            Opener.join();
+        if (Opener != nullptr) {
+            SDL_WaitThread(Opener, nullptr);
+            Opener = nullptr;
         }
     }
     void Open();
@@ -133,6 +145,11 @@ void SdlSoundPlayer::State::Close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         AudioInitialised = false;
     }
+    // The program uses SDL for nothing else; once no part of it is in use, SDL_Quit also frees
+    // the hints set above.
+    if (SDL_WasInit(0) == 0) {
+        SDL_Quit();
+    }
 }
 
 std::vector<float> SdlSoundPlayer::State::LoadOrAlert(const std::string& fileName) const {
@@ -203,11 +220,7 @@ SdlSoundPlayer::SdlSoundPlayer() : SdlSoundPlayer(DefaultSoundFolders()) {}
 
 SdlSoundPlayer::SdlSoundPlayer(SoundFolders folders)
     : state_(std::make_unique<State>(std::move(folders))) {
-    try {
-        state_->Opener = std::thread([state = state_.get()] { state->Open(); });
-    } catch (const std::system_error&) {
-        state_->Open();
-    }
+    state_->StartOpening();
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
