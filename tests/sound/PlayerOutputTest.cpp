@@ -32,6 +32,14 @@ void SetEnvironment(const char* name, const std::string& value) {
 #endif
 }
 
+void ClearEnvironment(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
 std::size_t Frames(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
@@ -64,6 +72,7 @@ protected:
     void SetUp() override {
         SetEnvironment("SDL_AUDIODRIVER", "disk");
         SetEnvironment("SDL_DISKAUDIOFILE", outputFile_.string());
+        ClearEnvironment("SDL_DISKAUDIODELAY"); // in real time, one buffer's length per buffer
     }
 
     void OpenPlayer() {
@@ -197,6 +206,16 @@ TEST_F(PlayerOutput, ANumberOutsideTheAlphabetLeavesThePlayingSoundAlone) {
     WaitUntilFinished(1);
     const std::vector<float> left = CloseAndListen();
     EXPECT_EQ(CountOf(left, 0.5f), Frames(0.3));
+}
+
+TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
+    // The disk driver now takes two seconds over each buffer: the clip cannot finish for seconds,
+    // and the call must give up long before that.
+    SetEnvironment("SDL_DISKAUDIODELAY", "2000");
+    TempFolder::Write(work_ / "1Error.wav", fixtures::ConstantWave(0.5, 0.1));
+    OpenPlayer();
+    player_->Play("1Error.wav", PlayMode::Synchronous);
+    EXPECT_EQ(player_->PlaybackProgress().ClipsFinished, 0u);
 }
 
 class MalformedFileOutput : public PlayerOutput,
