@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -255,6 +256,18 @@ TEST(PlayerWithoutDevice, FallsBackToSilentPlaybackWithTheSameTiming) {
     SdlSoundPlayer next(SoundFolders{{root.Path()}});
     EXPECT_EQ(next.Device().Driver, "disk");
 }
+
+#ifndef _WIN32
+TEST(PlayerSignals, LeavesInterruptAndTerminateToTheProgram) {
+    SdlSoundPlayer player(SoundFolders{});
+    ASSERT_FALSE(player.Device().Driver.empty());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+}
+#endif
 
 } // namespace
 } // namespace lember
