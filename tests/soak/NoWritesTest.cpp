@@ -75,7 +75,8 @@ struct SessionFolders {
 std::vector<std::string> SessionEnvironment(const SessionFolders& folders) {
     const std::set<std::string> replaced{"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                          "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
-                                         "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"};
+                                         "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
+                                         "LSAN_OPTIONS"};
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
@@ -91,6 +92,12 @@ std::vector<std::string> SessionEnvironment(const SessionFolders& folders) {
     variables.push_back("XDG_STATE_HOME=" + home + "/.local/state");
     variables.push_back("XDG_RUNTIME_DIR=" + folders.runtime().string());
     variables.push_back("TMPDIR=" + folders.tmp().string());
+    // In the sanitizer build the program checks for leaks when it ends; what system libraries
+    // keep for the whole process is left out.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    variables.push_back("LSAN_OPTIONS=" +
+                        (leakOptions != nullptr ? std::string(leakOptions) + ":" : std::string()) +
+                        "suppressions=" LEMBER_LEAK_SUPPRESSIONS ":print_suppressions=0");
     return variables;
 }
 
