@@ -214,6 +214,22 @@ private Q_SLOTS:
         }
     }
 
+    // The window is sizeable, but nothing inside it moves or scales.
+    void resizingMovesNothing() {
+        QList<QWidget*> controls = window_->centralWidget()->findChildren<QWidget*>();
+        std::vector<QRect> before;
+        for (QWidget* control : controls) {
+            before.push_back(control->geometry());
+        }
+        for (const QSize size : {QSize(1100, 800), QSize(400, 300)}) {
+            window_->resize(size);
+            QCoreApplication::processEvents();
+            for (qsizetype i = 0; i < controls.size(); ++i) {
+                QCOMPARE(controls[i]->geometry(), before[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
+
     void learningModeFromTheFirstClick() {
         ClickAsUser(Control<QPushButton>("Button61"));
         QCOMPARE(VisibleCards(), std::vector<LetterNumber>{1});
