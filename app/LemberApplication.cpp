@@ -67,7 +67,6 @@ int LemberApplication::RunGuarded(const std::function<int()>& steps) {
 void LemberApplication::CreateWindows() {
     InitAssets();
     LoadProgramFonts(ProgramDataDirectory() + "/fonts");
-    setWindowIcon(QIcon(":/icons/lember.png"));
 
     // The windows go before the player they play through.
     aboutBox_.reset();
@@ -86,11 +85,13 @@ bool LemberApplication::SoundDeviceOpen() const {
     return player_ != nullptr && player_->IsOpen();
 }
 
-// The window's first paint: the sound device is opened as soon as that frame is out.
+// The window's first paint: what that frame does not need, the sound device and the windows' icon,
+// comes as soon as the frame is out.
 bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && form7_ && watched == form7_->centralWidget()) {
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
+            setWindowIcon(QIcon(":/icons/lember.png"));
             if (player_) {
                 player_->Open();
             }

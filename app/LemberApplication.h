@@ -47,6 +47,7 @@ public:
     TForm7* Form7() const { return form7_.get(); }
     TAboutBox* AboutBox() const { return aboutBox_.get(); }
     // Whether the sound device has been opened yet: it is, once the main window has been drawn.
+    // The windows get their icon at the same moment.
     bool SoundDeviceOpen() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "PictureBox.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <utility>
 
@@ -10,7 +11,9 @@ PictureBox::PictureBox(QString resourcePath, QWidget* parent)
 
 void PictureBox::paintEvent(QPaintEvent*) {
     if (!decoded_) {
-        picture_.load(resourcePath_);
+        // Named by its suffix, the format needs no probing of every image plugin.
+        const QByteArray format = QFileInfo(resourcePath_).suffix().toLatin1();
+        picture_.load(resourcePath_, format.constData());
         decoded_ = true;
     }
     if (!picture_.isNull()) {

@@ -7,6 +7,7 @@
 #include "Unit7.h"
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -143,11 +144,14 @@ private Q_SLOTS:
         QVERIFY(!unopenable.IsOpen());
     }
 
-    void soundDeviceOpensOnlyAfterTheFirstFrame() {
+    void soundDeviceAndIconComeAfterTheFirstFrame() {
+        QApplication::setWindowIcon(QIcon());
         app_.CreateWindows();
         QVERIFY(!app_.SoundDeviceOpen());
+        QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(app_.Form7()));
         QTRY_VERIFY(app_.SoundDeviceOpen());
+        QVERIFY(!QApplication::windowIcon().isNull());
         app_.Form7()->close();
     }
 
