@@ -19,8 +19,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the program links (Qt, SDL) become the package's dependencies.
+# CPack needs dpkg-shlibdeps and the file utility for that; without them the list below names
+# them by hand.
 find_program(LEMBER_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(LEMBER_DPKG_SHLIBDEPS)
+find_program(LEMBER_FILE_UTILITY file)
+if(LEMBER_DPKG_SHLIBDEPS AND LEMBER_FILE_UTILITY)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libsdl2-2.0-0 (>= 2.26)")
