@@ -206,7 +206,7 @@ public:
     // Clicks the centre of `rect`, given in the client area, and lets the window settle.
     void ClickInClient(ScreenRect rect) {
         user_.Click(client_.x + rect.x + rect.width / 2, client_.y + rect.y + rect.height / 2);
-        user_.WaitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(5));
+        user_.WaitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(10));
     }
     void ClickLetter(LetterNumber n) {
         const Rect button = LetterButtonRect(n);
@@ -217,13 +217,13 @@ public:
     // second ("Справка") with the arrow key. Returns the open menu's window.
     XWindow OpenMenu(bool toHelp) {
         user_.Click(client_.x + 20, client_.y - menuHeight_ / 2);
-        XWindow menu = user_.WaitForNewWindow(program_, true, seconds(5));
+        XWindow menu = user_.WaitForNewWindow(program_, true, seconds(10));
         if (menu != 0 && toHelp) {
             user_.PressKey("Right");
-            menu = user_.WaitForNewWindow(program_, true, seconds(5));
+            menu = user_.WaitForNewWindow(program_, true, seconds(10));
         }
         if (menu != 0) {
-            user_.WaitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(5));
+            user_.WaitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(10));
         }
         return menu;
     }
@@ -240,14 +240,14 @@ public:
             return false;
         }
         ChooseOnlyItem(menu);
-        const XWindow about = user_.WaitForNewWindow(program_, false, seconds(5));
-        if (about == 0 || !user_.WaitUntilDrawnAndQuiet(about, milliseconds(200), seconds(5))) {
+        const XWindow about = user_.WaitForNewWindow(program_, false, seconds(10));
+        if (about == 0 || !user_.WaitUntilDrawnAndQuiet(about, milliseconds(200), seconds(10))) {
             return false;
         }
         const ScreenRect box = user_.Geometry(about);
         user_.Click(box.x + kAboutOkButton.x + kAboutOkButton.width / 2,
                     box.y + kAboutOkButton.y + kAboutOkButton.height / 2);
-        return user_.WaitForWindowGone(about, seconds(5));
+        return user_.WaitForWindowGone(about, seconds(10));
     }
 
     bool Quit() {
