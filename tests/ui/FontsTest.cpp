@@ -1,13 +1,18 @@
 // The designed font names resolve to the fonts shipped with the program, and texts set in them
 // take their designed sizes.
 
+#include "ABOUT.h"
 #include "DesignedFonts.h"
 #include "Unit7.h"
 #include "WindowTestSupport.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 using namespace lember;
 
@@ -49,6 +54,49 @@ private Q_SLOTS:
 
     void missingFontFolderLoadsNothing() {
         QVERIFY(LoadProgramFonts(ProgramDataDirectory() + "/no-such-folder").isEmpty());
+    }
+
+    // A truncated or foreign file among the fonts is passed over.
+    void brokenFontFilesLoadNothing() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray realStart = [] {
+            QFile font(ProgramDataDirectory() + "/fonts/tahoma.ttf");
+            return font.open(QIODevice::ReadOnly) ? font.read(64) : QByteArray();
+        }();
+        QVERIFY(!realStart.isEmpty());
+        for (const auto& [name, bytes] :
+             {std::pair{"truncated.ttf", realStart}, std::pair{"empty.ttf", QByteArray()},
+              std::pair{"text.otf", QByteArray("not a font\n")}}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QVERIFY(LoadProgramFonts(folder.path()).isEmpty());
+    }
+
+    // With the shipped fonts every caption fits its button and no score caption runs into its
+    // count.
+    void textsStayInsideTheirPlaces() {
+        RecordingPlayer player;
+        TForm7 window(player);
+        window.show();
+        for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+            const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(textWidth <= button->width() - 4, qPrintable(button->objectName()));
+        }
+        const auto right = [&window](const char* name) {
+            return window.findChild<QLabel*>(name)->geometry().right();
+        };
+        const auto left = [&window](const char* name) {
+            return window.findChild<QLabel*>(name)->geometry().left();
+        };
+        QVERIFY(right("Label135") < left("Label2"));
+        QVERIFY(right("Label136") < left("Label1"));
+
+        TAboutBox about;
+        const auto* purpose = about.findChild<QLabel*>("Label3");
+        QVERIFY(purpose->heightForWidth(purpose->width()) <= purpose->height());
     }
 
     // The composite cards' texts at their designed sizes: widths within 2 px, heights up to a
