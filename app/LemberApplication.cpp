@@ -75,7 +75,9 @@ void LemberApplication::CreateWindows() {
     player_ =
         std::make_unique<DeferredSoundPlayer>([] { return std::make_unique<SdlSoundPlayer>(); });
     form7_ = std::make_unique<TForm7>(*player_);
-    aboutBox_ = std::make_unique<TAboutBox>();
+    // A dialog of the main window: it stays above it and takes no taskbar entry of its own. The
+    // application still owns it and destroys it before the main window.
+    aboutBox_ = std::make_unique<TAboutBox>(form7_.get());
     form7_->SetAboutBox(aboutBox_.get());
     form7_->centralWidget()->installEventFilter(this);
     form7_->show();
