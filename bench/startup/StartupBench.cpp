@@ -2,7 +2,7 @@
 // same shape costs) in turn on a private Xvfb display, several times each, and prints for each
 // the median, minimum and maximum time from exec to the first frame of its main window, the time
 // until the window is mapped, the peak resident memory and the CPU time, and the trainer's figures
-// as ratios to the floor's.
+// as ratios to the floor's, taken round by round.
 //
 //   lember_startup_bench [--runs N] [--display :N] PROGRAM FLOOR
 //
@@ -137,15 +137,26 @@ int Run(const Options& options) {
     PrintRow("floor", floor);
     PrintRow("lember", program);
 
-    const double frameRatio = program.FirstFrame.Median / floor.FirstFrame.Median;
-    const double memoryRatio = program.PeakRss.Median / floor.PeakRss.Median;
-    const double cpuRatio = program.Cpu.Median / floor.Cpu.Median;
-    std::printf("\nlember / floor:\n");
-    std::printf("  first frame  %.2f x  (target %.1f x: %s)\n", frameRatio, kFirstFrameTarget,
-                Verdict(frameRatio, kFirstFrameTarget));
-    std::printf("  peak memory  %.2f x  (target %.1f x: %s)\n", memoryRatio, kPeakMemoryTarget,
-                Verdict(memoryRatio, kPeakMemoryTarget));
-    std::printf("  CPU time     %.2f x\n", cpuRatio);
+    // Each round starts the floor and the trainer back to back, so a round's ratio sees the
+    // same machine load for both; the median of those ratios is steadier than the ratio of the
+    // medians when other work comes and goes.
+    auto pairedRatio = [&](double LaunchResult::*field) {
+        std::vector<double> ratios;
+        for (std::size_t round = 0; round < results[0].size(); ++round) {
+            ratios.push_back(results[1][round].*field / results[0][round].*field);
+        }
+        return SpreadOf(ratios);
+    };
+    const Spread frame = pairedRatio(&LaunchResult::FirstFrameMs);
+    const Spread memory = pairedRatio(&LaunchResult::PeakRssMiB);
+    const Spread cpu = pairedRatio(&LaunchResult::CpuMs);
+    std::printf("\nlember / floor, median of the rounds' ratios (lowest, highest):\n");
+    std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.Median, frame.Min,
+                frame.Max, kFirstFrameTarget, Verdict(frame.Median, kFirstFrameTarget));
+    std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.Median,
+                memory.Min, memory.Max, kPeakMemoryTarget,
+                Verdict(memory.Median, kPeakMemoryTarget));
+    std::printf("  CPU time     %.2f x  (%.2f, %.2f)\n", cpu.Median, cpu.Min, cpu.Max);
     return 0;
 }
 
