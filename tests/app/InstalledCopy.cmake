@@ -16,7 +16,6 @@ foreach(file
         share/icons/hicolor/48x48/apps/${APP_ID}.png
         share/lember/fonts/LiberationSerif-Bold.ttf
         share/lember/fonts/tahoma.ttf
-        share/lember/fonts/tahomabd.ttf
         share/lember/sounds/1z1.wav
         share/lember/sounds/1z60.wav
         share/lember/sounds/1Error.wav

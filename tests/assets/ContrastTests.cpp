@@ -86,7 +86,7 @@ double Required(const TextOnPicture& text) {
 class TextsOnTopPicture : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* file : {"LiberationSerif-Bold.ttf", "tahomabd.ttf"}) {
+        for (const char* file : {"LiberationSerif-Bold.ttf", "tahoma.ttf"}) {
             QFontDatabase::addApplicationFont(lember::test::FontPath(file));
         }
     }

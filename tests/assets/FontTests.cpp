@@ -17,7 +17,6 @@ TEST(ShippedFonts, EachFileLoadsAsItsFamily) {
         {"LiberationSerif-Bold.ttf", "Liberation Serif"},
         {"LiberationSerif-Regular.ttf", "Liberation Serif"},
         {"tahoma.ttf", "Tahoma"},
-        {"tahomabd.ttf", "Tahoma"},
     };
     for (const auto& font : fonts) {
         SCOPED_TRACE(font.file);
