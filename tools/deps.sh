@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream
-    xvfb xauth libx11-dev libxdamage-dev
+    xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 )
 
 missing=()
