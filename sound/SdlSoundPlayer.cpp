@@ -3,11 +3,14 @@
 #include "AlertSound.h"
 #include "ClipConversion.h"
 #include "ClipMixer.h"
+#include "LoadRequests.h"
 #include "WaveFile.h"
 
 #include <SDL.h>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,47 +38,78 @@ Clock::duration Length(std::size_t frames, int rate) {
 
 struct SdlSoundPlayer::State {
     SoundFolders Folders;
+
+    // Written only while the device opens, read only once it is open.
     Output Device;
     OutputFormat Format;
     std::vector<float> Alert;
     SDL_AudioDeviceID DeviceId = 0;
     bool AudioInitialised = false;
-    std::uint64_t LastId = 0;
 
     // Shared with the audio thread.
     mutable std::mutex Lock;
     std::condition_variable ClipFinished;
     ClipMixer Mixer;
+    std::uint64_t LastClipId = 0;
     Progress Seen;
 
-    // Opens the device while the program starts; everything else waits for it first. An SDL
+    // The player's own thread: it opens the device while the program starts, then loads the
+    // sounds of asynchronous requests, so that the caller's thread never waits for either. An SDL
     // thread rather than a standard one, because SDL frees its per-thread data only for its own.
-    SDL_Thread* Opener = nullptr;
+    SDL_Thread* Loader = nullptr;
+    LoadRequests Requests;
+    mutable std::mutex OpenLock;
+    mutable std::condition_variable Opened;
+    bool IsOpen = false;
 
     explicit State(SoundFolders folders) : Folders(std::move(folders)) {}
 
-    void StartOpening() {
-        Opener = SDL_CreateThread(
+    void StartLoader() {
+        Loader = SDL_CreateThread(
             [](void* self) {
-                static_cast<State*>(self)->Open();
+                static_cast<State*>(self)->RunLoader();
                 return 0;
             },
-            "lember-audio-open", this);
-        if (Opener == nullptr) {
-            Open();
+            "lember-audio", this);
+        if (Loader == nullptr) {
+            OpenAndAnnounce();
         }
     }
-    void WaitUntilOpen() {
-        if (Opener != nullptr) {
-            SDL_WaitThread(Opener, nullptr);
-            Opener = nullptr;
+    void RunLoader() {
+        OpenAndAnnounce();
+        while (const std::optional<LoadRequest> request = Requests.Take()) {
+            if (DeviceId != 0) {
+                Play(LoadOrAlert(request->FileName, request->Folders), PlayMode::Asynchronous,
+                     request->Number);
+            }
         }
+    }
+    // Drops what is still to be loaded and waits for the loader to end.
+    void StopLoader() {
+        Requests.Stop();
+        if (Loader != nullptr) {
+            SDL_WaitThread(Loader, nullptr);
+            Loader = nullptr;
+        }
+    }
+    void OpenAndAnnounce() {
+        Open();
+        {
+            const std::lock_guard guard(OpenLock);
+            IsOpen = true;
+        }
+        Opened.notify_all();
+    }
+    void WaitUntilOpen() const {
+        std::unique_lock lock(OpenLock);
+        Opened.wait(lock, [this] { return IsOpen; });
     }
     void Open();
     bool OpenWithDriver(const char* driver);
     void Close();
-    std::vector<float> LoadOrAlert(const std::string& fileName) const;
-    void Play(std::vector<float> samples, PlayMode mode);
+    SoundFolders FoldersFromHere() const;
+    std::vector<float> LoadOrAlert(const std::string& fileName, const SoundFolders& folders) const;
+    void Play(std::vector<float> samples, PlayMode mode, std::uint64_t request);
 
     static void SDLCALL Fill(void* self, Uint8* stream, int length);
 };
@@ -152,8 +186,31 @@ void SdlSoundPlayer::State::Close() {
     }
 }
 
-std::vector<float> SdlSoundPlayer::State::LoadOrAlert(const std::string& fileName) const {
-    const auto file = FindSoundFile(fileName, Folders);
+// A relative folder is taken from the working directory of this moment, so that a later change of
+// directory cannot change which file a request plays. When the working directory cannot be told
+// (it has been removed), nothing can be found in it either, and the folder is left out.
+SoundFolders SdlSoundPlayer::State::FoldersFromHere() const {
+    SoundFolders absolute;
+    std::optional<std::filesystem::path> here;
+    for (const std::filesystem::path& place : Folders.Places) {
+        if (place.is_absolute()) {
+            absolute.Places.push_back(place);
+            continue;
+        }
+        if (!here) {
+            std::error_code error;
+            here = std::filesystem::current_path(error);
+        }
+        if (!here->empty()) {
+            absolute.Places.push_back(*here / place);
+        }
+    }
+    return absolute;
+}
+
+std::vector<float> SdlSoundPlayer::State::LoadOrAlert(const std::string& fileName,
+                                                      const SoundFolders& folders) const {
+    const auto file = FindSoundFile(fileName, folders);
     if (!file) {
         return Alert;
     }
@@ -172,7 +229,7 @@ std::vector<float> SdlSoundPlayer::State::LoadOrAlert(const std::string& fileNam
     return std::move(*samples);
 }
 
-void SdlSoundPlayer::State::Play(std::vector<float> samples, PlayMode mode) {
+void SdlSoundPlayer::State::Play(std::vector<float> samples, PlayMode mode, std::uint64_t request) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(Format.Channels);
     const Clock::time_point deadline =
         Clock::now() + Length(frames, Format.SampleRate) +
@@ -184,15 +241,18 @@ void SdlSoundPlayer::State::Play(std::vector<float> samples, PlayMode mode) {
         return;
     }
 
-    const std::uint64_t id = ++LastId;
-    std::vector<float> released;
+    std::vector<float> released; // freed on this thread, after the lock is let go
     std::unique_lock lock(Lock);
+    // Checked under the lock that the synchronous request also takes to start its clip, so a sound
+    // asked for before it can never start after it.
+    if (!Requests.IsLatest(request)) {
+        return;
+    }
+    const std::uint64_t id = ++LastClipId;
     released = Mixer.Start(std::move(samples), id);
     if (mode == PlayMode::Synchronous) {
         ClipFinished.wait_until(lock, deadline, [&] { return Mixer.FinishedId() >= id; });
     }
-    lock.unlock();
-    // `released` is freed here, on this thread, outside the lock.
 }
 
 void SDLCALL SdlSoundPlayer::State::Fill(void* self, Uint8* stream, int length) {
@@ -220,17 +280,25 @@ SdlSoundPlayer::SdlSoundPlayer() : SdlSoundPlayer(DefaultSoundFolders()) {}
 
 SdlSoundPlayer::SdlSoundPlayer(SoundFolders folders)
     : state_(std::make_unique<State>(std::move(folders))) {
-    state_->StartOpening();
+    state_->StartLoader();
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
-    state_->WaitUntilOpen();
+    state_->StopLoader();
     state_->Close();
 }
 
 void SdlSoundPlayer::Play(const std::string& fileName, PlayMode mode) {
+    SoundFolders folders = state_->FoldersFromHere();
+    if (mode == PlayMode::Asynchronous && state_->Loader != nullptr) {
+        state_->Requests.Post(fileName, std::move(folders));
+        return;
+    }
+    // The caller waits for a synchronous sound in any case, so it is loaded right here; nothing
+    // asked for before it is heard any more.
+    const std::uint64_t request = state_->Requests.Supersede();
     state_->WaitUntilOpen();
-    state_->Play(state_->LoadOrAlert(fileName), mode);
+    state_->Play(state_->LoadOrAlert(fileName, folders), mode, request);
 }
 
 const SdlSoundPlayer::Output& SdlSoundPlayer::Device() const {

@@ -1,17 +1,24 @@
 #pragma once
 
-// The player behind SoundCues, on SDL's audio subsystem. One output device is opened when the
-// player is made, on a thread of its own so that making the player costs the program's start
-// nothing, and runs with a small buffer, so a request is heard within a few hundredths of a
-// second. An asynchronous request returns at once and replaces what is playing; a synchronous one
-// returns when its sound has been handed to the device to its end, and never waits longer than the
-// sound's length plus a fixed slack, whatever the device does.
+// The player behind SoundCues, on SDL's audio subsystem. The player has a thread of its own: it
+// opens the one output device when the player is made, so that making the player costs the
+// program's start nothing, and then loads the sounds of asynchronous requests. The device runs
+// with a small buffer, so a request is heard within a few hundredths of a second.
+//
+// An asynchronous request returns at once without touching the file: the player's thread finds,
+// reads, checks and converts it, then lets it replace what is playing. Only the newest request
+// counts: one overtaken by a newer request before its sound was ready is never heard. A relative
+// sound folder means the working directory of the moment the request is made. A synchronous
+// request loads its file on the calling thread, drops every asynchronous request still on its way,
+// and returns when its sound has been handed to the device to its end, never waiting longer than
+// the sound's length plus a fixed slack, whatever the device does.
 //
 // A sound file that is missing, unreadable or refused plays the built-in alert instead, in the
 // same mode. When no output device opens, the player runs on SDL's silent driver with the same
 // timing; when even that fails it times the synchronous wait itself. Nothing is ever reported.
 //
-// All calls come from one thread (the window's); the mixing runs on SDL's audio thread.
+// All calls come from one thread (the window's); the loading runs on the player's thread and the
+// mixing on SDL's audio thread. Closing the player drops the requests still to be loaded.
 
 #include "SoundCues.h"
 #include "SoundLookup.h"

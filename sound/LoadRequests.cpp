@@ -1,0 +1,50 @@
+#include "LoadRequests.h"
+
+#include <utility>
+
+namespace lember {
+
+std::uint64_t LoadRequests::Post(std::string fileName, SoundFolders folders) {
+    std::uint64_t number = 0;
+    std::optional<LoadRequest> replaced; // freed after the lock is let go
+    {
+        const std::lock_guard guard(lock_);
+        number = ++latest_;
+        replaced =
+            std::exchange(waiting_, LoadRequest{number, std::move(fileName), std::move(folders)});
+    }
+    posted_.notify_one();
+    return number;
+}
+
+std::uint64_t LoadRequests::Supersede() {
+    std::optional<LoadRequest> dropped; // freed after the lock is let go
+    const std::lock_guard guard(lock_);
+    dropped = std::exchange(waiting_, std::nullopt);
+    return ++latest_;
+}
+
+std::optional<LoadRequest> LoadRequests::Take() {
+    std::unique_lock lock(lock_);
+    posted_.wait(lock, [this] { return stopped_ || waiting_.has_value(); });
+    if (stopped_) {
+        return std::nullopt;
+    }
+    return std::exchange(waiting_, std::nullopt);
+}
+
+bool LoadRequests::IsLatest(std::uint64_t number) const {
+    const std::lock_guard guard(lock_);
+    return !stopped_ && number == latest_;
+}
+
+void LoadRequests::Stop() {
+    {
+        const std::lock_guard guard(lock_);
+        stopped_ = true;
+        waiting_.reset();
+    }
+    posted_.notify_all();
+}
+
+} // namespace lember

@@ -1,0 +1,52 @@
+#pragma once
+
+// The asynchronous sound requests on their way to the player's loader thread. Only the newest
+// request is ever worth hearing, so at most one waits: a new request takes the place of one still
+// waiting, and a request already taken whose sound is not yet playing goes stale, which its loader
+// sees through IsLatest before it hands the sound to the device. Safe to use from any thread.
+
+#include "SoundLookup.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace lember {
+
+struct LoadRequest {
+    std::uint64_t Number = 0;
+    std::string FileName;
+    // Where to look, every folder already made absolute when the request was made.
+    SoundFolders Folders;
+};
+
+class LoadRequests {
+public:
+    // Makes this the one waiting request, in place of any other; returns its number.
+    std::uint64_t Post(std::string fileName, SoundFolders folders);
+
+    // Drops the waiting request and makes every request taken so far stale; returns a number
+    // that is the latest until the next Post or Supersede. For a sound played on the caller's own
+    // thread, which overtakes everything asked before it.
+    std::uint64_t Supersede();
+
+    // Waits until a request is posted and takes it; nothing once Stop has been called.
+    std::optional<LoadRequest> Take();
+
+    // True while no request came after the one with this number and Stop has not been called.
+    bool IsLatest(std::uint64_t number) const;
+
+    // Drops the waiting request and ends every Take, a waiting one included, for good.
+    void Stop();
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable posted_;
+    std::optional<LoadRequest> waiting_;
+    std::uint64_t latest_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace lember
