@@ -50,7 +50,8 @@ TEST_F(SoundLookup, NeverLooksUpANameOutsideTheProgramsOwn) {
     TempFolder::Write(work_ / "1z1.wav", "w");
     const std::filesystem::path nested = root_.Make("work/sub");
     TempFolder::Write(nested / "1z1.wav", "w");
-    for (const char* name : {"../work/1z1.wav", "sub/1z1.wav", "1z1.wav/", "1z61.wav"}) {
+    TempFolder::Write(root_.Make("other") / "1z1.wav", "o");
+    for (const char* name : {"../other/1z1.wav", "sub/1z1.wav", "1z1.wav/", "1z61.wav"}) {
         EXPECT_EQ(FindSoundFile(name, folders_), std::nullopt) << name;
     }
     const std::string absolute = (work_ / "1z1.wav").string();
