@@ -10,12 +10,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace lember {
 namespace {
@@ -84,17 +93,37 @@ protected:
         ASSERT_EQ(device.Channels, kDiskFormat.Channels);
     }
 
-    // Waits, without a time limit of its own, until `count` clips have played to their end.
+    // Waits until `count` clips have played to their end; gives up, failing the test, only after
+    // far longer than any clip here lasts.
     void WaitUntilFinished(std::uint64_t count) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (player_->PlaybackProgress().ClipsFinished < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "fewer than " << count << " clips played to their end";
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
+    // Waits until `count` clips have begun to sound, with the same generous limit.
+    void WaitUntilStarted(std::uint64_t count) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (player_->PlaybackProgress().ClipsStarted < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "fewer than " << count << " clips began to sound";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    virtual void ClosePlayer() { player_.reset(); }
+
     // Closes the device and returns the left channel of all it was given, checking that the
     // right channel carries the same.
     std::vector<float> CloseAndListen() {
-        player_.reset();
+        ClosePlayer();
         std::ifstream in(outputFile_, std::ios::binary);
         std::vector<float> stereo;
         float sample = 0;
@@ -256,6 +285,189 @@ TEST(PlayerWithoutDevice, FallsBackToSilentPlaybackWithTheSameTiming) {
     SdlSoundPlayer next(SoundFolders{{root.Path()}});
     EXPECT_EQ(next.Device().Driver, "disk");
 }
+
+TEST_F(PlayerOutput, ManyRapidRequestsEndWithTheLastOneHeard) {
+    // Long clips, so that none of them can play to its end while the requests are made.
+    for (LetterNumber n = 1; n <= 8; ++n) {
+        TempFolder::Write(work_ / SoundFileName(n), fixtures::ConstantWave(0.05 * n, 2.0));
+    }
+    TempFolder::Write(work_ / "1z9.wav", fixtures::ConstantWave(-0.5, 0.2));
+    OpenPlayer();
+    FileSoundCues cues(*player_);
+    for (int i = 0; i < 200; ++i) {
+        cues.PlayLetterSound(i % 8 + 1);
+    }
+    cues.PlayLetterSound(9);
+    WaitUntilFinished(1);
+    const std::vector<float> left = CloseAndListen();
+
+    const std::size_t last = CountOf(left, -0.5f);
+    EXPECT_LE(last, Frames(0.2));
+    EXPECT_GE(last, Frames(0.2) - kFadeFrames);
+    // Once the last plays alone, nothing else sounds: it plays to its end, then silence.
+    const std::size_t alone = FindFrom(left, 0, [](float v) { return Near(v, -0.5f); });
+    ASSERT_LT(alone, left.size());
+    const std::size_t end = FindFrom(left, alone, [](float v) { return !Near(v, -0.5f); });
+    EXPECT_EQ(end - alone, last);
+    EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(end), left.end(),
+                            [](float v) { return v == 0.0f; }));
+}
+
+struct ClosingCase {
+    std::string Name;
+    bool DeviceOpenFirst = false;
+    std::vector<std::pair<std::string, PlayMode>> Requests;
+};
+
+void PrintTo(const ClosingCase& closing, std::ostream* out) {
+    *out << closing.Name;
+}
+
+class ClosingAfterRequests : public PlayerOutput,
+                             public testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClosingAfterRequests, NeitherHangsNorCrashesAndLeavesTheNextPlayerWorking) {
+    TempFolder::Write(work_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.3));
+    TempFolder::Write(work_ / "1z2.wav", fixtures::ConstantWave(0.25, 10.0));
+    TempFolder::Write(work_ / "1z3.wav", fixtures::ConstantWave(-0.5, 0.05));
+    player_ = std::make_unique<SdlSoundPlayer>(SoundFolders{{work_, share_}});
+    if (GetParam().DeviceOpenFirst) {
+        ASSERT_EQ(player_->Device().Driver, "disk");
+    }
+    for (const auto& [fileName, mode] : GetParam().Requests) {
+        player_->Play(fileName, mode);
+    }
+    player_.reset();
+
+    // The next player opens the same device afresh and plays as if the first had never been.
+    OpenPlayer();
+    player_->Play("1z3.wav", PlayMode::Synchronous);
+    const std::vector<float> left = CloseAndListen();
+    EXPECT_EQ(CountOf(left, -0.5f), Frames(0.05));
+    EXPECT_EQ(CountOf(left, 0.5f) + CountOf(left, 0.25f), 0u);
+}
+
+std::vector<ClosingCase> ClosingCases() {
+    constexpr PlayMode kAsync = PlayMode::Asynchronous;
+    constexpr PlayMode kSync = PlayMode::Synchronous;
+    std::vector<ClosingCase> cases = {
+        {"RequestWhileTheDeviceOpens", false, {{"1z1.wav", kAsync}}},
+        {"RequestOnceTheDeviceIsOpen", true, {{"1z1.wav", kAsync}}},
+        {"LongFileStillLoading", true, {{"1z2.wav", kAsync}}},
+        {"MissingFile", true, {{"1z4.wav", kAsync}}},
+        {"AfterASynchronousRequest", true, {{"1z3.wav", kSync}, {"1z1.wav", kAsync}}},
+        {"ManyRequests", false, {}},
+    };
+    for (int i = 0; i < 100; ++i) {
+        cases.back().Requests.emplace_back(i % 2 == 0 ? "1z1.wav" : "1z2.wav", kAsync);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ClosingAfterRequests, testing::ValuesIn(ClosingCases()),
+                         [](const auto& info) { return info.param.Name; });
+
+#ifndef _WIN32
+// The disk driver writes into a named pipe, and opening a pipe for writing waits until someone
+// opens it for reading: the player's thread stays in opening the device until the test lets it
+// go, so requests can be made before that thread has looked at any of them. What comes through
+// the pipe is copied to the output file, where the fixture listens as usual.
+class HeldDeviceOutput : public PlayerOutput {
+protected:
+    std::filesystem::path pipe_ = root_.Path() / "output.pipe";
+    std::mutex lock_;
+    std::condition_variable letGo_;
+    bool letGoByTest_ = false;
+    bool listenerGaveUp_ = false;
+    std::thread listener_;
+
+    void SetUp() override {
+        PlayerOutput::SetUp();
+        ASSERT_EQ(mkfifo(pipe_.c_str(), 0600), 0);
+        SetEnvironment("SDL_DISKAUDIOFILE", pipe_.string());
+    }
+
+    void TearDown() override { ClosePlayer(); }
+
+    // Makes the player, whose thread is now held opening the device.
+    void MakeHeldPlayer(SoundFolders folders) {
+        player_ = std::make_unique<SdlSoundPlayer>(std::move(folders));
+        listener_ = std::thread([this] { Listen(); });
+    }
+
+    // Lets the device open. False when the listener had long given up waiting and let it open
+    // by itself, that is, when a request before this call waited for the device.
+    bool LetGo() {
+        bool inTime = false;
+        {
+            const std::lock_guard guard(lock_);
+            inTime = !listenerGaveUp_;
+            letGoByTest_ = true;
+        }
+        letGo_.notify_all();
+        return inTime;
+    }
+
+    void ClosePlayer() override {
+        LetGo();
+        player_.reset();
+        if (listener_.joinable()) {
+            listener_.join();
+        }
+    }
+
+private:
+    void Listen() {
+        {
+            std::unique_lock lock(lock_);
+            listenerGaveUp_ =
+                !letGo_.wait_for(lock, std::chrono::seconds(10), [this] { return letGoByTest_; });
+        }
+        std::ifstream in(pipe_, std::ios::binary);
+        std::ofstream out(outputFile_, std::ios::binary);
+        out << in.rdbuf();
+    }
+};
+
+TEST_F(HeldDeviceOutput, ARequestOvertakenBeforeItsSoundIsReadyIsNeverHeard) {
+    // The second is long, so that it takes a while to load: time enough for the first to sound,
+    // were it ever started.
+    TempFolder::Write(work_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.3));
+    TempFolder::Write(work_ / "1z2.wav", fixtures::ConstantWave(0.25, 10.0));
+    MakeHeldPlayer(SoundFolders{{work_, share_}});
+    // As the advance timer's tick asks: the answered letter, and at once the new target.
+    FileSoundCues cues(*player_);
+    cues.PlayLetterSound(1);
+    cues.PlayLetterSound(2);
+    ASSERT_TRUE(LetGo()) << "the requests waited for the device to open";
+    WaitUntilStarted(1);
+    const std::vector<float> left = CloseAndListen();
+
+    EXPECT_EQ(CountOf(left, 0.5f), 0u);
+    EXPECT_GT(CountOf(left, 0.25f), 0u);
+}
+
+TEST_F(HeldDeviceOutput, TheWorkingDirectoryAtTheRequestDecidesWhichFilePlays) {
+    const std::filesystem::path first = root_.Make("first");
+    const std::filesystem::path second = root_.Make("second");
+    TempFolder::Write(first / "1z1.wav", fixtures::ConstantWave(0.5, 0.2));
+    TempFolder::Write(second / "1z1.wav", fixtures::ConstantWave(0.25, 0.2));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(first);
+    MakeHeldPlayer(SoundFolders{{"."}});
+    player_->Play("1z1.wav", PlayMode::Asynchronous);
+    // Loaded only after this, yet from where the request was made.
+    std::filesystem::current_path(second);
+    const bool inTime = LetGo();
+    WaitUntilFinished(1);
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(inTime) << "the request waited for the device to open";
+    const std::vector<float> left = CloseAndListen();
+
+    EXPECT_EQ(CountOf(left, 0.5f), Frames(0.2));
+    EXPECT_EQ(CountOf(left, 0.25f), 0u);
+}
+#endif
 
 #ifndef _WIN32
 TEST(PlayerSignals, LeavesInterruptAndTerminateToTheProgram) {
