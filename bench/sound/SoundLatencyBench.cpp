@@ -1,7 +1,8 @@
 // How quickly a request is heard: the cost of opening the device, of loading a letter's sound,
 // of the asynchronous call itself, and the time from a request to the first of its samples being
-// handed to the device. The device's own buffer adds its length on top; it is reported as
-// buffer_ms. Runs on whatever device SDL opens (SDL_AUDIODRIVER chooses; "dummy" when none).
+// handed to the device, which includes the loading on the player's own thread. The device's own
+// buffer adds its length on top; it is reported as buffer_ms. Runs on whatever device SDL opens
+// (SDL_AUDIODRIVER chooses; "dummy" when none).
 
 #include "ClipConversion.h"
 #include "SdlSoundPlayer.h"
@@ -21,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLetterSound = "1z1.wav";
+constexpr const char* kOtherLetterSound = "1z2.wav";
 
 // Making the player returns before the device is open; the device is ready when Device()
 // returns. Closing is timed apart, since it happens only when the program ends.
@@ -92,8 +94,8 @@ void RequestToFirstSample(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     state.SetLabel(device.Driver);
-    state.counters["call_ms"] =
-        benchmark::Counter(callSeconds * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["call_us"] =
+        benchmark::Counter(callSeconds * 1e6 / static_cast<double>(state.iterations()));
     std::sort(latencies.begin(), latencies.end());
     const auto percentile = [&latencies](double p) {
         return 1e3 *
@@ -107,6 +109,34 @@ void RequestToFirstSample(benchmark::State& state) {
     state.counters["rate_hz"] = device.SampleRate;
 }
 BENCHMARK(RequestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The advance timer's tick asks for two letters back to back, and only the second should sound.
+// Each iteration times both calls together; overtaken_heard is the share of iterations in which
+// the first clip still reached the device.
+void BackToBackRequests(benchmark::State& state) {
+    SdlSoundPlayer player;
+    if (player.Device().SampleRate == 0) {
+        state.SkipWithError("no audio device, not even the silent one");
+        return;
+    }
+    double overtakenHeard = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = player.PlaybackProgress().ClipsStarted;
+        const Clock::time_point request = Clock::now();
+        player.Play(kLetterSound, PlayMode::Asynchronous);
+        player.Play(kOtherLetterSound, PlayMode::Asynchronous);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - request).count());
+        while (player.PlaybackProgress().ClipsStarted == before) {
+            std::this_thread::yield();
+        }
+        // Long enough for the second clip to have begun as well, had the first begun before it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        overtakenHeard += player.PlaybackProgress().ClipsStarted - before > 1 ? 1 : 0;
+    }
+    state.SetLabel(player.Device().Driver);
+    state.counters["overtaken_heard"] = overtakenHeard / static_cast<double>(state.iterations());
+}
+BENCHMARK(BackToBackRequests)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 } // namespace lember
