@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace lember {
 
 namespace {
@@ -28,6 +32,16 @@ constexpr double kFadeSeconds = 0.005;
 constexpr std::chrono::milliseconds kSyncSlack{250};
 
 using Clock = std::chrono::steady_clock;
+
+// Loading a sound is never more urgent than what the thread that asked for it is doing: without
+// this, the scheduler lets the woken loader take the processor from the window in the middle of
+// its event, on a machine whose other cores are busy. The share of processor time stays the same.
+void LetRequestsFinishFirst() {
+#ifdef __linux__
+    sched_param parameters{};
+    sched_setscheduler(0, SCHED_BATCH, &parameters);
+#endif
+}
 
 Clock::duration Length(std::size_t frames, int rate) {
     return std::chrono::duration_cast<Clock::duration>(
@@ -76,6 +90,7 @@ struct SdlSoundPlayer::State {
         }
     }
     void RunLoader() {
+        LetRequestsFinishFirst();
         OpenAndAnnounce();
         while (const std::optional<LoadRequest> request = Requests.Take()) {
             if (DeviceId != 0) {

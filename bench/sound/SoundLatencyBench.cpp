@@ -75,13 +75,13 @@ void RequestToFirstSample(benchmark::State& state) {
         state.SkipWithError("no audio device, not even the silent one");
         return;
     }
-    double callSeconds = 0;
+    std::vector<double> calls;
     std::vector<double> latencies;
     for (auto _ : state) {
         const std::uint64_t before = player.PlaybackProgress().ClipsStarted;
         const Clock::time_point request = Clock::now();
         player.Play(kLetterSound, PlayMode::Asynchronous);
-        callSeconds += std::chrono::duration<double>(Clock::now() - request).count();
+        calls.push_back(std::chrono::duration<double>(Clock::now() - request).count());
         SdlSoundPlayer::Progress progress = player.PlaybackProgress();
         while (progress.ClipsStarted == before) {
             std::this_thread::yield();
@@ -94,16 +94,15 @@ void RequestToFirstSample(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     state.SetLabel(device.Driver);
-    state.counters["call_us"] =
-        benchmark::Counter(callSeconds * 1e6 / static_cast<double>(state.iterations()));
-    std::sort(latencies.begin(), latencies.end());
-    const auto percentile = [&latencies](double p) {
-        return 1e3 *
-               latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
+    const auto percentile = [](std::vector<double>& seconds, double p) {
+        std::sort(seconds.begin(), seconds.end());
+        return seconds[static_cast<std::size_t>(p * static_cast<double>(seconds.size() - 1))];
     };
-    state.counters["p50_ms"] = percentile(0.5);
-    state.counters["p95_ms"] = percentile(0.95);
-    state.counters["max_ms"] = percentile(1.0);
+    state.counters["call_p50_us"] = 1e6 * percentile(calls, 0.5);
+    state.counters["call_max_us"] = 1e6 * percentile(calls, 1.0);
+    state.counters["p50_ms"] = 1e3 * percentile(latencies, 0.5);
+    state.counters["p95_ms"] = 1e3 * percentile(latencies, 0.95);
+    state.counters["max_ms"] = 1e3 * percentile(latencies, 1.0);
     state.counters["buffer_ms"] = 1e3 * device.BufferFrames / device.SampleRate;
     state.counters["buffer_frames"] = device.BufferFrames;
     state.counters["rate_hz"] = device.SampleRate;
