@@ -36,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 // Loading a sound is never more urgent than what the thread that asked for it is doing: without
 // this, the scheduler lets the woken loader take the processor from the window in the middle of
 // its event, on a machine whose other cores are busy. The share of processor time stays the same.
+// Threads started afterwards by the calling thread would inherit it.
 void LetRequestsFinishFirst() {
 #ifdef __linux__
     sched_param parameters{};
@@ -90,8 +91,9 @@ struct SdlSoundPlayer::State {
         }
     }
     void RunLoader() {
-        LetRequestsFinishFirst();
         OpenAndAnnounce();
+        // Only now: the threads the device started while opening keep their own urgency.
+        LetRequestsFinishFirst();
         while (const std::optional<LoadRequest> request = Requests.Take()) {
             if (DeviceId != 0) {
                 Play(LoadOrAlert(request->FileName, request->Folders), PlayMode::Asynchronous,
