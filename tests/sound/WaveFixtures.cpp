@@ -20,8 +20,11 @@ void PutU32(Bytes& out, std::uint32_t value) {
     PutU16(out, value >> 16);
 }
 
+// Byte by byte: GCC 12's optimiser reports a false overflow for a ranged insert of a tag here.
 void PutTag(Bytes& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (const char c : tag) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 void Append(Bytes& out, const Bytes& more) {
