@@ -59,11 +59,7 @@ private:
     int ticks_ = 0;
 
     template <typename T> T* Control(const QString& name) const {
-        T* control = window_->findChild<T*>(name);
-        if (control == nullptr) {
-            qFatal("no control named %s", qPrintable(name));
-        }
-        return control;
+        return FindControl<T>(*window_, name);
     }
     QWidget* Card(LetterNumber n) const { return Control<QWidget>(QString("Panel%1").arg(n)); }
     QTimer* AdvanceTimer() const { return Control<QTimer>("Timer1"); }

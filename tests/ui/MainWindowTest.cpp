@@ -73,11 +73,7 @@ private:
     std::unique_ptr<TForm7> window_;
 
     template <typename T> T* Control(const QString& name) const {
-        T* control = window_->findChild<T*>(name);
-        if (control == nullptr) {
-            qFatal("no control named %s", qPrintable(name));
-        }
-        return control;
+        return FindControl<T>(*window_, name);
     }
     QWidget* Card(LetterNumber n) const { return Control<QWidget>(QString("Panel%1").arg(n)); }
     QPushButton* LetterButton(LetterNumber n) const {

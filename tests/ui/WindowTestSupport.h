@@ -36,6 +36,16 @@ inline void ClickAsUser(QWidget* control) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
+// The control of type T named `name` inside `window`. A missing control ends the test program at
+// once, naming it, instead of failing later on a null pointer.
+template <typename T> T* FindControl(const QWidget& window, const QString& name) {
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("no control named %s", qPrintable(name));
+    }
+    return control;
+}
+
 // Loads the program's fonts and pictures the way the application does at start.
 void PrepareProgramResources();
 
