@@ -1,4 +1,4 @@
-#include "DeferredSoundPlayer.h"
+#include "app/DeferredSoundPlayer.h"
 
 namespace lember {
 

@@ -4,7 +4,7 @@
 // does not need it. This player opens the real one when asked to, after the window has been
 // drawn, or at the latest for the first sound.
 
-#include "SoundCues.h"
+#include "trainer/SoundCues.h"
 
 #include <functional>
 #include <memory>

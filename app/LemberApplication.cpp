@@ -1,11 +1,11 @@
-#include "LemberApplication.h"
+#include "app/LemberApplication.h"
 
-#include "ABOUT.h"
-#include "Assets.h"
-#include "DeferredSoundPlayer.h"
-#include "DesignedFonts.h"
-#include "SdlSoundPlayer.h"
-#include "Unit7.h"
+#include "app/DeferredSoundPlayer.h"
+#include "assets/Assets.h"
+#include "sound/SdlSoundPlayer.h"
+#include "ui/AboutDialog.h"
+#include "ui/DesignedFonts.h"
+#include "ui/MainWindow.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -33,8 +33,8 @@ LemberApplication::LemberApplication(int& argc, char** argv) : QApplication(argc
 }
 
 LemberApplication::~LemberApplication() {
-    aboutBox_.reset();
-    form7_.reset();
+    aboutDialog_.reset();
+    mainWindow_.reset();
     player_.reset();
 }
 
@@ -69,18 +69,18 @@ void LemberApplication::CreateWindows() {
     LoadProgramFonts(ProgramDataDirectory() + "/fonts");
 
     // The windows go before the player they play through.
-    aboutBox_.reset();
-    form7_.reset();
+    aboutDialog_.reset();
+    mainWindow_.reset();
     player_.reset();
     player_ =
         std::make_unique<DeferredSoundPlayer>([] { return std::make_unique<SdlSoundPlayer>(); });
-    form7_ = std::make_unique<TForm7>(*player_);
+    mainWindow_ = std::make_unique<MainWindow>(*player_);
     // A dialog of the main window: it stays above it and takes no taskbar entry of its own. The
     // application still owns it and destroys it before the main window.
-    aboutBox_ = std::make_unique<TAboutBox>(form7_.get());
-    form7_->SetAboutBox(aboutBox_.get());
-    form7_->centralWidget()->installEventFilter(this);
-    form7_->show();
+    aboutDialog_ = std::make_unique<AboutDialog>(mainWindow_.get());
+    mainWindow_->setAboutDialog(aboutDialog_.get());
+    mainWindow_->centralWidget()->installEventFilter(this);
+    mainWindow_->show();
 }
 
 bool LemberApplication::SoundDeviceOpen() const {
@@ -90,7 +90,7 @@ bool LemberApplication::SoundDeviceOpen() const {
 // The window's first paint: what that frame does not need, the sound device and the windows' icon,
 // comes as soon as the frame is out.
 bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && form7_ && watched == form7_->centralWidget()) {
+    if (event->type() == QEvent::Paint && mainWindow_ && watched == mainWindow_->centralWidget()) {
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(QIcon(":/icons/lember.png"));

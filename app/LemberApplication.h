@@ -13,8 +13,8 @@
 namespace lember {
 
 class DeferredSoundPlayer;
-class TAboutBox;
-class TForm7;
+class AboutDialog;
+class MainWindow;
 
 inline constexpr char kApplicationTitle[] = "Лэмбэр";
 
@@ -36,16 +36,16 @@ public:
 
     void SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
 
-    // The whole run: loads the program's fonts, creates Form7 and then the hidden AboutBox, runs
-    // the event loop until the main window closes. Always returns 0.
+    // The whole run: loads the program's fonts, creates the main window and then the hidden About
+    // dialog, runs the event loop until the main window closes. Always returns 0.
     int Run();
     // Runs `steps` and returns their result; an exception escaping them is shown and gives 0.
     int RunGuarded(const std::function<int()>& steps);
-    // Creates the sound player and both windows; Form7 is shown.
+    // Creates the sound player and both windows; the main window is shown.
     void CreateWindows();
 
-    TForm7* Form7() const { return form7_.get(); }
-    TAboutBox* AboutBox() const { return aboutBox_.get(); }
+    MainWindow* mainWindow() const { return mainWindow_.get(); }
+    AboutDialog* aboutDialog() const { return aboutDialog_.get(); }
     // Whether the sound device has been opened yet: it is, once the main window has been drawn.
     // The windows get their icon at the same moment.
     bool SoundDeviceOpen() const;
@@ -58,8 +58,8 @@ private:
 
     ExceptionDisplay display_ = ShowErrorBox;
     std::unique_ptr<DeferredSoundPlayer> player_;
-    std::unique_ptr<TForm7> form7_;
-    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<AboutDialog> aboutDialog_;
 };
 
 } // namespace lember

@@ -1,4 +1,4 @@
-#include "LemberApplication.h"
+#include "app/LemberApplication.h"
 
 int main(int argc, char** argv) {
     lember::LemberApplication application(argc, argv);

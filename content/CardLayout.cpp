@@ -1,4 +1,4 @@
-#include "CardLayout.h"
+#include "content/CardLayout.h"
 
 #include <algorithm>
 #include <array>

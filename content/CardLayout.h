@@ -4,7 +4,7 @@
 // buttons are placed relative to the window's client area, everything inside a card relative to
 // the card. Nothing here scales or moves.
 
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <span>
 #include <string_view>

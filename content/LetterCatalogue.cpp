@@ -1,4 +1,4 @@
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <array>
 #include <cstdio>

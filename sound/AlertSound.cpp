@@ -1,4 +1,4 @@
-#include "AlertSound.h"
+#include "sound/AlertSound.h"
 
 #include <algorithm>
 #include <cmath>

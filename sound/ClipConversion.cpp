@@ -1,4 +1,4 @@
-#include "ClipConversion.h"
+#include "sound/ClipConversion.h"
 
 #include <SDL.h>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // Brings a decoded clip to the output device's sample rate and channel count.
 
-#include "WaveFile.h"
+#include "sound/WaveFile.h"
 
 #include <cstddef>
 #include <optional>

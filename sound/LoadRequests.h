@@ -5,7 +5,7 @@
 // waiting, and a request already taken whose sound is not yet playing goes stale, which its loader
 // sees through IsLatest before it hands the sound to the device. Safe to use from any thread.
 
-#include "SoundLookup.h"
+#include "sound/SoundLookup.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "SdlSoundPlayer.h"
+#include "sound/SdlSoundPlayer.h"
 
-#include "AlertSound.h"
-#include "ClipConversion.h"
-#include "ClipMixer.h"
-#include "LoadRequests.h"
-#include "WaveFile.h"
+#include "sound/AlertSound.h"
+#include "sound/ClipConversion.h"
+#include "sound/ClipMixer.h"
+#include "sound/LoadRequests.h"
+#include "sound/WaveFile.h"
 
 #include <SDL.h>
 #include <condition_variable>

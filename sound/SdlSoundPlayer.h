@@ -20,8 +20,8 @@
 // All calls come from one thread (the window's); the loading runs on the player's thread and the
 // mixing on SDL's audio thread. Closing the player drops the requests still to be loaded.
 
-#include "SoundCues.h"
-#include "SoundLookup.h"
+#include "sound/SoundLookup.h"
+#include "trainer/SoundCues.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "SoundLookup.h"
+#include "sound/SoundLookup.h"
 
-#include "LetterCatalogue.h"
-#include "SoundCues.h"
+#include "content/LetterCatalogue.h"
+#include "trainer/SoundCues.h"
 
 #include <SDL.h>
 #include <algorithm>

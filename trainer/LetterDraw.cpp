@@ -1,4 +1,4 @@
-#include "LetterDraw.h"
+#include "trainer/LetterDraw.h"
 
 #include <chrono>
 

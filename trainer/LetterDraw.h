@@ -3,7 +3,7 @@
 // The quiz target's draw: a linear congruential generator re-seeded from the clock on every draw,
 // so the letter depends on the current second alone.
 
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <cstdint>
 #include <functional>

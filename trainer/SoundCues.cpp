@@ -1,4 +1,4 @@
-#include "SoundCues.h"
+#include "trainer/SoundCues.h"
 
 namespace lember {
 

@@ -3,7 +3,7 @@
 // The trainer's three sound requests, and how each becomes a wave file played in one of two
 // modes. The player itself lives in the sound library; nothing here touches audio.
 
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <string>
 #include <string_view>

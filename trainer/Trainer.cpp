@@ -1,4 +1,4 @@
-#include "Trainer.h"
+#include "trainer/Trainer.h"
 
 #include <limits>
 #include <string>

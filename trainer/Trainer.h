@@ -4,10 +4,10 @@
 // pressed, either mode button, the advance timer's tick) and answers only through TrainerView and
 // SoundCues; it never reads anything back from the window.
 
-#include "LetterCatalogue.h"
-#include "LetterDraw.h"
-#include "SoundCues.h"
-#include "TrainerView.h"
+#include "content/LetterCatalogue.h"
+#include "trainer/LetterDraw.h"
+#include "trainer/SoundCues.h"
+#include "trainer/TrainerView.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // What the trainer asks of the window. Every call is cheap, synchronous and cannot fail; a number
 // outside 1..60 does nothing.
 
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "DesignedFonts.h"
+#include "ui/DesignedFonts.h"
 
 #include <QCoreApplication>
 #include <QDir>

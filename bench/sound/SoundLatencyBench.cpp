@@ -4,10 +4,10 @@
 // buffer adds its length on top; it is reported as buffer_ms. Runs on whatever device SDL opens
 // (SDL_AUDIODRIVER chooses; "dummy" when none).
 
-#include "ClipConversion.h"
-#include "SdlSoundPlayer.h"
-#include "SoundLookup.h"
-#include "WaveFile.h"
+#include "sound/ClipConversion.h"
+#include "sound/SdlSoundPlayer.h"
+#include "sound/SoundLookup.h"
+#include "sound/WaveFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "FirstFrameTimer.h"
+#include "bench/startup/FirstFrameTimer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -9,8 +9,8 @@
 // Without --display it starts its own Xvfb. One start of each program is made first and not
 // counted, so that both meet the same warm file cache.
 
-#include "FirstFrameTimer.h"
-#include "VirtualDisplay.h"
+#include "bench/startup/FirstFrameTimer.h"
+#include "bench/startup/VirtualDisplay.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // shape does. A main window of the trainer's size with a menu bar, the 60 letter buttons where the
 // trainer puts them and a few labels; no pictures, no sound, no custom fonts.
 
-#include "CardLayout.h"
-#include "LetterCatalogue.h"
+#include "content/CardLayout.h"
+#include "content/LetterCatalogue.h"
 
 #include <QApplication>
 #include <QLabel>

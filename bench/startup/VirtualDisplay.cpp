@@ -1,4 +1,4 @@
-#include "VirtualDisplay.h"
+#include "bench/startup/VirtualDisplay.h"
 
 #include <array>
 #include <cerrno>

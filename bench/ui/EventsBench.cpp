@@ -10,12 +10,12 @@
 // long as the cue. The counter paints_per_event tells how many widgets each event repainted, and
 // shows that the repaint is part of the figure.
 
-#include "Assets.h"
-#include "DesignedFonts.h"
-#include "LetterCatalogue.h"
-#include "SdlSoundPlayer.h"
-#include "SoundCues.h"
-#include "Unit7.h"
+#include "assets/Assets.h"
+#include "content/LetterCatalogue.h"
+#include "sound/SdlSoundPlayer.h"
+#include "trainer/SoundCues.h"
+#include "ui/DesignedFonts.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -107,7 +107,7 @@ public:
 
 private:
     std::uint32_t seconds_ = 1'765'000'000;
-    TForm7 form_;
+    MainWindow form_;
 };
 
 void ReportPaints(benchmark::State& state, const PaintCounter& counter) {

@@ -1,10 +1,10 @@
 // The application object: exceptions escaping an event handler or the start-up are shown and never
 // end the program abnormally, and a whole run ends with 0 when the main window closes.
 
-#include "ABOUT.h"
-#include "DeferredSoundPlayer.h"
-#include "LemberApplication.h"
-#include "Unit7.h"
+#include "app/DeferredSoundPlayer.h"
+#include "app/LemberApplication.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -111,11 +111,11 @@ private Q_SLOTS:
         bool aboutBoxHidden = false;
         QString caption;
         QTimer::singleShot(0, &app_, [&] {
-            mainWindowShown = app_.Form7() != nullptr && app_.Form7()->isVisible();
-            aboutBoxHidden = app_.AboutBox() != nullptr && !app_.AboutBox()->isVisible();
-            caption = app_.Form7() ? app_.Form7()->windowTitle() : QString();
-            if (app_.Form7() != nullptr) {
-                app_.Form7()->findChild<QAction*>("N2")->trigger();
+            mainWindowShown = app_.mainWindow() != nullptr && app_.mainWindow()->isVisible();
+            aboutBoxHidden = app_.aboutDialog() != nullptr && !app_.aboutDialog()->isVisible();
+            caption = app_.mainWindow() ? app_.mainWindow()->windowTitle() : QString();
+            if (app_.mainWindow() != nullptr) {
+                app_.mainWindow()->findChild<QAction*>("N2")->trigger();
             }
         });
         QCOMPARE(app_.Run(), 0);
@@ -149,17 +149,17 @@ private Q_SLOTS:
         app_.CreateWindows();
         QVERIFY(!app_.SoundDeviceOpen());
         QVERIFY(QApplication::windowIcon().isNull());
-        QVERIFY(QTest::qWaitForWindowExposed(app_.Form7()));
+        QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
         QTRY_VERIFY(app_.SoundDeviceOpen());
         QVERIFY(!QApplication::windowIcon().isNull());
-        app_.Form7()->close();
+        app_.mainWindow()->close();
     }
 
     // The right answer's timer is running when the window closes; the run ends at once.
     void closingDuringAQuizEndsTheRun() {
         bool timerWasRunning = false;
         QTimer::singleShot(0, &app_, [&] {
-            TForm7* window = app_.Form7();
+            MainWindow* window = app_.mainWindow();
             Click(window->findChild<QPushButton*>("Button60"));
             for (LetterNumber n = 1; n <= kLetterCount; ++n) {
                 if (window->findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
@@ -172,7 +172,7 @@ private Q_SLOTS:
         });
         QCOMPARE(app_.Run(), 0);
         QVERIFY(timerWasRunning);
-        QVERIFY(!app_.Form7()->findChild<QTimer*>("Timer1")->isActive());
+        QVERIFY(!app_.mainWindow()->findChild<QTimer*>("Timer1")->isActive());
         QVERIFY(shown_.isEmpty());
     }
 };

@@ -2,11 +2,11 @@
 // runs the application's own start-up and checks that the windows' fonts and every sound file
 // were found in the copy's own data folder. Prints what is missing; exits 1 if anything is.
 
-#include "DesignedFonts.h"
-#include "LemberApplication.h"
-#include "LetterCatalogue.h"
-#include "SoundLookup.h"
-#include "Unit7.h"
+#include "app/LemberApplication.h"
+#include "content/LetterCatalogue.h"
+#include "sound/SoundLookup.h"
+#include "ui/DesignedFonts.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ void Expect(bool ok, const QString& what) {
     }
 }
 
-void ExpectFamily(const TForm7& window, const char* label, const char* family) {
+void ExpectFamily(const MainWindow& window, const char* label, const char* family) {
     const auto* text = window.findChild<QLabel*>(label);
     const QString resolved = text ? QFontInfo(text->font()).family() : QString();
     Expect(resolved == family, QString("%1 in %2 (got %3)").arg(family, label, resolved));
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
            "a working directory without sounds");
 
     application.CreateWindows();
-    const TForm7& window = *application.Form7();
+    const MainWindow& window = *application.mainWindow();
     ExpectFamily(window, "Label3", kSerifFontFamily);   // a card's word
     ExpectFamily(window, "Label135", kSansFontFamily);  // a score caption
     ExpectFamily(window, "Label123", kSerifFontFamily); // the title

@@ -4,9 +4,9 @@
 // (3.1 and 4.0 against white); for them the picture must keep at least nine tenths of the best
 // they can reach. The figures are printed.
 
-#include "CardLayout.h"
-#include "LetterCatalogue.h"
-#include "ShippedFonts.h"
+#include "content/CardLayout.h"
+#include "content/LetterCatalogue.h"
+#include "tests/assets/ShippedFonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

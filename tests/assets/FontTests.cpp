@@ -1,7 +1,7 @@
 // The fonts the window maps its family names onto are in the build's font folder with their
 // licences, and load as the families the window asks for.
 
-#include "ShippedFonts.h"
+#include "tests/assets/ShippedFonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

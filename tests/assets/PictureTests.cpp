@@ -1,8 +1,8 @@
 // Every picture the window shows is in the program's resources, in the format and at the size the
 // layout expects, and decodes.
 
-#include "CardLayout.h"
-#include "LetterCatalogue.h"
+#include "content/CardLayout.h"
+#include "content/LetterCatalogue.h"
 
 #include <QFile>
 #include <QImage>

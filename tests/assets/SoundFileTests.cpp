@@ -1,9 +1,9 @@
 // The 62 wave files the program plays are in the build's sound folder: plain 16-bit mono PCM,
 // audible, of a sensible length, every letter different and all letters about equally loud.
 
-#include "LetterCatalogue.h"
-#include "WaveFile.h"
-#include "WaveReader.h"
+#include "content/LetterCatalogue.h"
+#include "sound/WaveFile.h"
+#include "tests/assets/WaveReader.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "WaveReader.h"
+#include "tests/assets/WaveReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The asset tests read pictures and fonts through Qt, which needs an application object; they
 // need no screen, so they run on the offscreen platform unless told otherwise.
 
-#include "Assets.h"
+#include "assets/Assets.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

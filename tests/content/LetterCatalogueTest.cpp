@@ -1,4 +1,4 @@
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DesktopUser.h"
+#include "tests/soak/DesktopUser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "FolderSnapshot.h"
+#include "tests/soak/FolderSnapshot.h"
 
 #include <array>
 #include <fstream>

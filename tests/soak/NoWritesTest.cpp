@@ -5,9 +5,9 @@
 // before. The folders are read-only, but that proves nothing when the test runs as root, so the
 // trees are compared instead.
 
-#include "CardLayout.h"
-#include "DesktopUser.h"
-#include "FolderSnapshot.h"
+#include "content/CardLayout.h"
+#include "tests/soak/DesktopUser.h"
+#include "tests/soak/FolderSnapshot.h"
 
 #include <csignal>
 #include <cstdlib>

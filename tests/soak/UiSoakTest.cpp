@@ -5,10 +5,10 @@
 // texts hidden until it is answered, and only the 62 known sounds requested. Run under the
 // sanitizer build it also shows that none of this leaks.
 
-#include "LetterCatalogue.h"
-#include "SoundCues.h"
-#include "Unit7.h"
-#include "WindowTestSupport.h"
+#include "content/LetterCatalogue.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "trainer/SoundCues.h"
+#include "ui/MainWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +52,7 @@ class UiSoakTest : public QObject {
 private:
     std::mt19937 random_{kSeed};
     RecordingPlayer player_;
-    std::unique_ptr<TForm7> window_;
+    std::unique_ptr<MainWindow> window_;
     Expected expected_;
     int rightAnswers_ = 0;
     int wrongAnswers_ = 0;
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void randomClicksKeepTheWindowConsistent() {
         std::uint32_t seconds = 1'765'000'000;
         // A clock that moves with every draw, so that the quiz targets vary.
-        window_ = std::make_unique<TForm7>(player_, [&seconds] { return seconds += 7; });
+        window_ = std::make_unique<MainWindow>(player_, [&seconds] { return seconds += 7; });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         CheckWindow(-1);

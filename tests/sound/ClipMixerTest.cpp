@@ -1,4 +1,4 @@
-#include "ClipMixer.h"
+#include "sound/ClipMixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "AlertSound.h"
-#include "ClipConversion.h"
+#include "sound/AlertSound.h"
+#include "sound/ClipConversion.h"
 
 #include <algorithm>
 #include <cmath>

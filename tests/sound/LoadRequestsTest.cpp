@@ -1,4 +1,4 @@
-#include "LoadRequests.h"
+#include "sound/LoadRequests.h"
 
 #include <chrono>
 #include <future>

@@ -1,11 +1,11 @@
 // The player on SDL's disk driver, which writes everything handed to the device to a file: what
 // a listener would have heard is read back from that file, sample by sample.
 
-#include "AlertSound.h"
-#include "SdlSoundPlayer.h"
-#include "SoundCues.h"
-#include "TempFolder.h"
-#include "WaveFixtures.h"
+#include "sound/AlertSound.h"
+#include "sound/SdlSoundPlayer.h"
+#include "tests/sound/TempFolder.h"
+#include "tests/sound/WaveFixtures.h"
+#include "trainer/SoundCues.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "SoundLookup.h"
+#include "sound/SoundLookup.h"
 
-#include "TempFolder.h"
+#include "tests/sound/TempFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/sound/TempFolder.h"
 
 #include <fstream>
 #include <random>

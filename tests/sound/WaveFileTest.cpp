@@ -1,6 +1,6 @@
-#include "WaveFile.h"
+#include "sound/WaveFile.h"
 
-#include "WaveFixtures.h"
+#include "tests/sound/WaveFixtures.h"
 
 #include <gtest/gtest.h>
 #include <limits>

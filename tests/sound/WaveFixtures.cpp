@@ -1,4 +1,4 @@
-#include "WaveFixtures.h"
+#include "tests/sound/WaveFixtures.h"
 
 #include <bit>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "LetterDraw.h"
+#include "trainer/LetterDraw.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RecordingDoubles.h"
+#include "tests/trainer/RecordingDoubles.h"
 
 namespace lember::testing {
 

@@ -3,10 +3,10 @@
 // A view and a sound that write every call they receive into one shared log, so that a test can
 // state the exact sequence of calls an operation makes.
 
-#include "LetterDraw.h"
-#include "SoundCues.h"
-#include "Trainer.h"
-#include "TrainerView.h"
+#include "trainer/LetterDraw.h"
+#include "trainer/SoundCues.h"
+#include "trainer/Trainer.h"
+#include "trainer/TrainerView.h"
 
 #include <cstdint>
 #include <string>

@@ -3,10 +3,10 @@
 // a quiz card keeps its texts hidden until it is answered, and no number outside 1..60 ever reaches
 // the window or the sound.
 
-#include "LetterDraw.h"
-#include "SoundCues.h"
-#include "Trainer.h"
-#include "TrainerView.h"
+#include "trainer/LetterDraw.h"
+#include "trainer/SoundCues.h"
+#include "trainer/Trainer.h"
+#include "trainer/TrainerView.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The designed font names resolve to the fonts shipped with the program, and texts set in them
 // take their designed sizes.
 
-#include "ABOUT.h"
-#include "DesignedFonts.h"
-#include "Unit7.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/AboutDialog.h"
+#include "ui/DesignedFonts.h"
+#include "ui/MainWindow.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -79,7 +79,7 @@ private Q_SLOTS:
     // count.
     void textsStayInsideTheirPlaces() {
         RecordingPlayer player;
-        TForm7 window(player);
+        MainWindow window(player);
         window.show();
         for (const QPushButton* button : window.findChildren<QPushButton*>()) {
             const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(right("Label135") < left("Label2"));
         QVERIFY(right("Label136") < left("Label1"));
 
-        TAboutBox about;
+        AboutDialog about;
         const auto* purpose = about.findChild<QLabel*>("Label3");
         QVERIFY(purpose->heightForWidth(purpose->width()) <= purpose->height());
     }
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(int, label);
         QFETCH(QSize, designed);
         RecordingPlayer player;
-        TForm7 window(player);
+        MainWindow window(player);
         window.show();
         window.SetCardVisible(card, true);
         const QLabel* text = window.findChild<QLabel*>(QString("Label%1").arg(label));

@@ -2,11 +2,12 @@
 // the advance timer is observed and its tick delivered by hand, and every check reads the controls'
 // state or the pixels on screen.
 
-#include "ABOUT.h"
-#include "CardLayout.h"
-#include "LetterCatalogue.h"
-#include "Unit7.h"
-#include "WindowTestSupport.h"
+#include "ui/MainWindow.h"
+
+#include "content/CardLayout.h"
+#include "content/LetterCatalogue.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/AboutDialog.h"
 
 #include <QImage>
 #include <QLabel>
@@ -70,7 +71,7 @@ class MainWindowTest : public QObject {
 private:
     std::uint32_t seconds_ = kSomeSecond;
     RecordingPlayer player_;
-    std::unique_ptr<TForm7> window_;
+    std::unique_ptr<MainWindow> window_;
 
     template <typename T> T* Control(const QString& name) const {
         return FindControl<T>(*window_, name);
@@ -127,7 +128,7 @@ private Q_SLOTS:
     void init() {
         seconds_ = kSomeSecond;
         player_.requests.clear();
-        window_ = std::make_unique<TForm7>(player_, [this] { return seconds_; });
+        window_ = std::make_unique<MainWindow>(player_, [this] { return seconds_; });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -428,8 +429,8 @@ private Q_SLOTS:
     }
 
     void aboutBoxOpenWhileTheAdvanceTimerRuns() {
-        TAboutBox about;
-        window_->SetAboutBox(&about);
+        AboutDialog about;
+        window_->setAboutDialog(&about);
         ClickAsUser(Control<QPushButton>("Button60"));
         const LetterNumber target = ShownCard();
         ClickAsUser(LetterButton(target));
@@ -460,14 +461,14 @@ private Q_SLOTS:
         QVERIFY(quizMovedOn);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
-        window_->SetAboutBox(nullptr);
+        window_->setAboutDialog(nullptr);
     }
 
     // The menu opened with the mouse: "Справка", then "О программе" shows the About box modally;
     // "Файл", then "Выход" closes the window.
     void menuItemsChosenWithTheMouse() {
-        TAboutBox about;
-        window_->SetAboutBox(&about);
+        AboutDialog about;
+        window_->setAboutDialog(&about);
         const auto choose = [this](const char* menuName, const char* itemName) {
             auto* menu = Control<QMenu>(menuName);
             QMenuBar* bar = window_->menuBar();
@@ -490,7 +491,7 @@ private Q_SLOTS:
 
         QVERIFY(choose("N1", "N2"));
         QVERIFY(!window_->isVisible());
-        window_->SetAboutBox(nullptr);
+        window_->setAboutDialog(nullptr);
     }
 
     void closingDuringAQuizDropsThePendingTick() {

@@ -3,9 +3,9 @@
 // offscreen platform with a fixed clock, so the same quiz letter comes up every time.
 //   QT_QPA_PLATFORM=offscreen WindowScreenshots <output folder>
 
-#include "ABOUT.h"
-#include "Unit7.h"
-#include "WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ bool Save(QWidget& window, const QDir& folder, const char* name) {
     return saved;
 }
 
-LetterNumber ShownCard(const TForm7& window) {
+LetterNumber ShownCard(const MainWindow& window) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         if (window.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
             return n;
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     PrepareProgramResources();
 
     RecordingPlayer player;
-    TForm7 window(player, [] { return kQuizSecond; });
+    MainWindow window(player, [] { return kQuizSecond; });
     window.show();
     QApplication::processEvents();
     bool saved = Save(window, folder, "start.png");
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     ClickAsUser(window.findChild<QPushButton*>(QString("BitBtn%1").arg(ShownCard(window))));
     saved &= Save(window, folder, "quiz-answer.png");
 
-    TAboutBox about;
+    AboutDialog about;
     about.show();
     QApplication::processEvents();
     saved &= Save(about, folder, "about-box.png");

@@ -1,7 +1,7 @@
-#include "WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
-#include "Assets.h"
-#include "DesignedFonts.h"
+#include "assets/Assets.h"
+#include "ui/DesignedFonts.h"
 
 namespace lember {
 

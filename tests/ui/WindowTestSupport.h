@@ -4,7 +4,7 @@
 // that goes through the window the way a user's does, so that a hidden, covered or blocked control
 // cannot be hit.
 
-#include "SoundCues.h"
+#include "trainer/SoundCues.h"
 
 #include <QString>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Artwork.h"
+#include "tools/picture-maker/Artwork.h"
 
 #include <QFont>
 #include <QPainter>

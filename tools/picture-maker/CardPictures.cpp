@@ -1,8 +1,8 @@
-#include "CardPictures.h"
+#include "tools/picture-maker/CardPictures.h"
 
-#include "Artwork.h"
-#include "CardLayout.h"
-#include "Scenery.h"
+#include "content/CardLayout.h"
+#include "tools/picture-maker/Artwork.h"
+#include "tools/picture-maker/Scenery.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,7 +4,7 @@
 // fits, otherwise a drawing of our own in the same flat style, on a soft page that continues the
 // sky of the top picture behind it.
 
-#include "LetterCatalogue.h"
+#include "content/LetterCatalogue.h"
 
 #include <QImage>
 #include <QString>

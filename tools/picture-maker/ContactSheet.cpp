@@ -1,7 +1,7 @@
-#include "ContactSheet.h"
+#include "tools/picture-maker/ContactSheet.h"
 
-#include "CardLayout.h"
-#include "Scenery.h"
+#include "content/CardLayout.h"
+#include "tools/picture-maker/Scenery.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "Icons.h"
+#include "tools/picture-maker/Icons.h"
 
-#include "Artwork.h"
+#include "tools/picture-maker/Artwork.h"
 
 #include <QDir>
 #include <QImage>

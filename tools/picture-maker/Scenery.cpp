@@ -1,4 +1,4 @@
-#include "Scenery.h"
+#include "tools/picture-maker/Scenery.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,11 +3,11 @@
 //
 //   picture-maker <repository root> <Noto Color Emoji package version>
 
-#include "CardPictures.h"
-#include "ContactSheet.h"
-#include "Icons.h"
-#include "LetterCatalogue.h"
-#include "Scenery.h"
+#include "content/LetterCatalogue.h"
+#include "tools/picture-maker/CardPictures.h"
+#include "tools/picture-maker/ContactSheet.h"
+#include "tools/picture-maker/Icons.h"
+#include "tools/picture-maker/Scenery.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // plays. Besides the sanitizers' own checks, it holds the reader to its promises: only finite
 // samples within full scale, never more than the longest clip.
 
-#include "ClipConversion.h"
-#include "WaveFile.h"
+#include "sound/ClipConversion.h"
+#include "sound/WaveFile.h"
 
 #include <cmath>
 #include <cstdint>

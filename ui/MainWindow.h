@@ -8,21 +8,21 @@
 // draw), TrainerView (what the trainer asks of the window) and SoundCues (the three sound requests,
 // turned into wave file names by FileSoundCues over a SoundPlayer). sound/ plays the wave files.
 //
-// TForm7, below, is the main window. It builds its controls from the content tables, turns every
-// user event into one Trainer call (a letter button into LetterPressed, the two mode buttons into
-// EnterLearningMode and EnterTestMode, the timer's tick into AdvanceTimerElapsed) and carries out
-// the TrainerView calls on its controls. Data flows one way: window events -> Trainer ->
+// MainWindow, below, is the main window. It builds its controls from the content tables, turns
+// every user event into one Trainer call (a letter button into LetterPressed, the two mode buttons
+// into EnterLearningMode and EnterTestMode, the timer's tick into AdvanceTimerElapsed) and carries
+// out the TrainerView calls on its controls. Data flows one way: window events -> Trainer ->
 // TrainerView calls back on this window, and SoundCues requests to the SoundPlayer. The trainer
-// never reads the window. TAboutBox (ABOUT.h) is the About dialog the menu opens. The application
-// object in app/ creates the sound player and both windows and runs the event loop.
+// never reads the window. AboutDialog (AboutDialog.h) is the About dialog the menu opens. The
+// application object in app/ creates the sound player and both windows and runs the event loop.
 
-#include "BevelPanel.h"
-#include "LetterCatalogue.h"
-#include "LetterDraw.h"
-#include "PictureBox.h"
-#include "SoundCues.h"
-#include "Trainer.h"
-#include "TrainerView.h"
+#include "content/LetterCatalogue.h"
+#include "trainer/LetterDraw.h"
+#include "trainer/SoundCues.h"
+#include "trainer/Trainer.h"
+#include "trainer/TrainerView.h"
+#include "ui/BevelPanel.h"
+#include "ui/PictureBox.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -33,24 +33,24 @@
 
 namespace lember {
 
-class TAboutBox;
+class AboutDialog;
 
 inline constexpr char kMainWindowCaption[] = "Лэмбэр";
 inline constexpr QSize kMainClientSize{784, 542};
 inline constexpr int kAdvanceIntervalMs = 1000;
 
-class TForm7 final : public QMainWindow, public TrainerView {
+class MainWindow final : public QMainWindow, public TrainerView {
     Q_OBJECT
 
 public:
     // The window plays its sounds through `player` and draws quiz targets from `clock`; both
     // outlive the window.
-    explicit TForm7(SoundPlayer& player, SecondsClock clock = SystemSeconds,
-                    QWidget* parent = nullptr);
-    ~TForm7() override;
+    explicit MainWindow(SoundPlayer& player, SecondsClock clock = SystemSeconds,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
-    void SetAboutBox(TAboutBox* aboutBox) { aboutBox_ = aboutBox; }
+    void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
 
     void SetCardVisible(LetterNumber n, bool visible) override;
     void SetCardTextVisible(LetterNumber n, bool visible) override;
@@ -60,12 +60,12 @@ public:
     void SetAdvanceTimer(bool enabled) override;
 
     // The event handlers; every letter button shares one, told the button's number.
-    void BitBtnClick(LetterNumber n);
-    void Button60Click();
-    void Button61Click();
-    void Timer1Timer();
-    void N2Click();
-    void N4Click();
+    void onLetterClicked(LetterNumber n);
+    void onTestModeClicked();
+    void onLearningModeClicked();
+    void onAdvanceTimeout();
+    void onExitTriggered();
+    void onAboutTriggered();
 
     // The card picture of letter n, or nullptr outside 1..60.
     const PictureBox* CardPicture(LetterNumber n) const;
@@ -89,7 +89,7 @@ private:
     LetterDraw draw_;
     FileSoundCues cues_;
     Trainer trainer_;
-    TAboutBox* aboutBox_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
 
     std::array<CardControls, kLetterCount> cards_{};
     QLabel* errorCount_ = nullptr;

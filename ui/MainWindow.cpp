@@ -1,8 +1,8 @@
-#include "Unit7.h"
+#include "ui/MainWindow.h"
 
-#include "ABOUT.h"
-#include "CardLayout.h"
-#include "DesignedFonts.h"
+#include "content/CardLayout.h"
+#include "ui/AboutDialog.h"
+#include "ui/DesignedFonts.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -77,7 +77,7 @@ QRect ToQRect(Rect r) {
 
 } // namespace
 
-TForm7::TForm7(SoundPlayer& player, SecondsClock clock, QWidget* parent)
+MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     : QMainWindow(parent), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_) {
     setWindowTitle(kMainWindowCaption);
     setFont(DesignedFont(kTahoma, kWindowTextPixelHeight, false));
@@ -108,7 +108,7 @@ TForm7::TForm7(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     advanceTimer_->setInterval(kAdvanceIntervalMs);
     // A coarse timer may fire up to 5% early; the advance is a whole second.
     advanceTimer_->setTimerType(Qt::PreciseTimer);
-    connect(advanceTimer_, &QTimer::timeout, this, &TForm7::Timer1Timer);
+    connect(advanceTimer_, &QTimer::timeout, this, &MainWindow::onAdvanceTimeout);
 
     CreateMenu();
 
@@ -116,9 +116,9 @@ TForm7::TForm7(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     resize(kMainClientSize.width(), kMainClientSize.height() + menuHeight);
 }
 
-TForm7::~TForm7() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm7::CreateTitle(QWidget* client) {
+void MainWindow::CreateTitle(QWidget* client) {
     auto* top = new PictureBox(":/pictures/top.jpg", client);
     top->setObjectName("Image62");
     top->setGeometry(0, -1, 800, 351);
@@ -137,7 +137,7 @@ void TForm7::CreateTitle(QWidget* client) {
     bottom->setGeometry(0, 349, 800, 194);
 }
 
-void TForm7::CreateCard(QWidget* client, LetterNumber n) {
+void MainWindow::CreateCard(QWidget* client, LetterNumber n) {
     const LetterCard* layout = FindCard(n);
     if (layout == nullptr) {
         return;
@@ -161,7 +161,7 @@ void TForm7::CreateCard(QWidget* client, LetterNumber n) {
     }
 }
 
-void TForm7::CreateLetterButton(QWidget* client, LetterNumber n) {
+void MainWindow::CreateLetterButton(QWidget* client, LetterNumber n) {
     const LetterEntry* entry = FindLetter(n);
     if (entry == nullptr) {
         return;
@@ -174,10 +174,10 @@ void TForm7::CreateLetterButton(QWidget* client, LetterNumber n) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(navy.red, navy.green, navy.blue));
     button->setPalette(palette);
-    connect(button, &QPushButton::clicked, this, [this, n] { BitBtnClick(n); });
+    connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
 }
 
-void TForm7::CreateScorePanel(QWidget* client) {
+void MainWindow::CreateScorePanel(QWidget* client) {
     auto* panel = new BevelPanel(PanelLook{.outer = Bevel::Raised,
                                            .inner = Bevel::None,
                                            .bevelWidth = 3,
@@ -192,10 +192,10 @@ void TForm7::CreateScorePanel(QWidget* client) {
     const auto at = [panel](int x, int y) { return panel->ClientPoint({x, y}); };
     QPushButton* learning = CreateButton(panel, "Button61", "РЕЖИМ ОБУЧЕНИЯ", buttonFont,
                                          QRect(at(10, 15), QSize(160, 25)));
-    connect(learning, &QPushButton::clicked, this, &TForm7::Button61Click);
+    connect(learning, &QPushButton::clicked, this, &MainWindow::onLearningModeClicked);
     QPushButton* test = CreateButton(panel, "Button60", "РЕЖИМ ПРОВЕРКИ", buttonFont,
                                      QRect(at(184, 15), QSize(160, 25)));
-    connect(test, &QPushButton::clicked, this, &TForm7::Button60Click);
+    connect(test, &QPushButton::clicked, this, &MainWindow::onTestModeClicked);
 
     const QFont captionFont = DesignedFont(kTahoma, kScoreCaptionPixelHeight, true);
     const QFont countFont = DesignedFont(kTahoma, kScoreCountPixelHeight, true);
@@ -207,7 +207,7 @@ void TForm7::CreateScorePanel(QWidget* client) {
     errorCount_ = CreateLabel(panel, 1, "0", countFont, LabelColour(TextColour::Red), at(298, 46));
 }
 
-void TForm7::CreateMenu() {
+void MainWindow::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
@@ -215,22 +215,22 @@ void TForm7::CreateMenu() {
     file->setObjectName("N1");
     QAction* exit = file->addAction("Выход");
     exit->setObjectName("N2");
-    connect(exit, &QAction::triggered, this, &TForm7::N2Click);
+    connect(exit, &QAction::triggered, this, &MainWindow::onExitTriggered);
 
     QMenu* help = bar->addMenu("Справка");
     help->setObjectName("N3");
     QAction* about = help->addAction("О программе");
     about->setObjectName("N4");
-    connect(about, &QAction::triggered, this, &TForm7::N4Click);
+    connect(about, &QAction::triggered, this, &MainWindow::onAboutTriggered);
 }
 
-void TForm7::SetCardVisible(LetterNumber n, bool visible) {
+void MainWindow::SetCardVisible(LetterNumber n, bool visible) {
     if (IsLetter(n)) {
         cards_[static_cast<std::size_t>(n - 1)].panel->setVisible(visible);
     }
 }
 
-void TForm7::SetCardTextVisible(LetterNumber n, bool visible) {
+void MainWindow::SetCardTextVisible(LetterNumber n, bool visible) {
     if (!IsLetter(n)) {
         return;
     }
@@ -239,24 +239,24 @@ void TForm7::SetCardTextVisible(LetterNumber n, bool visible) {
     }
 }
 
-void TForm7::SetScoreVisible(bool visible) {
+void MainWindow::SetScoreVisible(bool visible) {
     for (QLabel* label : {rightCount_, errorCount_, scoreCaptions_[0], scoreCaptions_[1]}) {
         label->setVisible(visible);
     }
 }
 
 // The counts keep their left edge and grow to the right as the number gets longer.
-void TForm7::SetErrorText(const std::string& text) {
+void MainWindow::SetErrorText(const std::string& text) {
     errorCount_->setText(QString::fromStdString(text));
     errorCount_->adjustSize();
 }
 
-void TForm7::SetRightText(const std::string& text) {
+void MainWindow::SetRightText(const std::string& text) {
     rightCount_->setText(QString::fromStdString(text));
     rightCount_->adjustSize();
 }
 
-void TForm7::SetAdvanceTimer(bool enabled) {
+void MainWindow::SetAdvanceTimer(bool enabled) {
     if (!enabled) {
         advanceTimer_->stop();
     } else if (!advanceTimer_->isActive()) {
@@ -264,38 +264,38 @@ void TForm7::SetAdvanceTimer(bool enabled) {
     }
 }
 
-void TForm7::BitBtnClick(LetterNumber n) {
+void MainWindow::onLetterClicked(LetterNumber n) {
     trainer_.LetterPressed(n);
 }
 
-void TForm7::Button60Click() {
+void MainWindow::onTestModeClicked() {
     trainer_.EnterTestMode();
 }
 
-void TForm7::Button61Click() {
+void MainWindow::onLearningModeClicked() {
     trainer_.EnterLearningMode();
 }
 
-void TForm7::Timer1Timer() {
+void MainWindow::onAdvanceTimeout() {
     trainer_.AdvanceTimerElapsed();
 }
 
-void TForm7::N2Click() {
+void MainWindow::onExitTriggered() {
     close();
 }
 
-void TForm7::N4Click() {
-    if (aboutBox_ != nullptr) {
-        aboutBox_->exec();
+void MainWindow::onAboutTriggered() {
+    if (aboutDialog_ != nullptr) {
+        aboutDialog_->exec();
     }
 }
 
-const PictureBox* TForm7::CardPicture(LetterNumber n) const {
+const PictureBox* MainWindow::CardPicture(LetterNumber n) const {
     return IsLetter(n) ? cards_[static_cast<std::size_t>(n - 1)].picture : nullptr;
 }
 
 // A closed window takes no more ticks: a quiz's pending advance is dropped with it.
-void TForm7::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     advanceTimer_->stop();
     QMainWindow::closeEvent(event);
 }

@@ -1,7 +1,8 @@
 // The About dialog: its look, its keys, and where it reopens.
 
-#include "ABOUT.h"
-#include "WindowTestSupport.h"
+#include "ui/AboutDialog.h"
+
+#include "tests/ui/WindowTestSupport.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +17,7 @@ using namespace lember;
 namespace {
 
 // Runs `whileOpen` inside the dialog's modal loop and returns the dialog's result.
-int ExecWith(TAboutBox& box, std::function<void()> whileOpen) {
+int ExecWith(AboutDialog& box, std::function<void()> whileOpen) {
     QTimer::singleShot(0, &box, [&box, whileOpen] {
         whileOpen();
         if (box.isVisible()) { // a safety net: a dialog left open would hang the test
@@ -28,14 +29,14 @@ int ExecWith(TAboutBox& box, std::function<void()> whileOpen) {
 
 } // namespace
 
-class AboutBoxTest : public QObject {
+class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase() { PrepareProgramResources(); }
 
     void lookAsDesigned() {
-        TAboutBox box;
+        AboutDialog box;
         QCOMPARE(box.windowTitle(), QString("Справка"));
         QCOMPARE(box.size(), QSize(331, 256));
         QCOMPARE(box.minimumSize(), box.maximumSize());
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
     // A build that names nobody shows no dangling captions.
     void creditsWithoutNamesStayEmpty() {
-        TAboutBox box;
+        AboutDialog box;
         for (const char* name : {"Label2", "Comments", "Label4", "Label1"}) {
             const QString text = box.findChild<QLabel*>(name)->text();
             QVERIFY2(text.isEmpty() || !text.endsWith(": "), name);
@@ -68,7 +69,7 @@ private Q_SLOTS:
     }
 
     void okAndEnterAcceptButEscapeDoesNot() {
-        TAboutBox box;
+        AboutDialog box;
         bool stayedAfterEscape = false;
         const int byEnter = ExecWith(box, [&] {
             QTest::keyClick(&box, Qt::Key_Escape);
@@ -87,7 +88,7 @@ private Q_SLOTS:
     }
 
     void centredFirstThenReopenedWhereClosed() {
-        TAboutBox box;
+        AboutDialog box;
         QPoint firstCentre;
         const QPoint movedTo(40, 30);
         ExecWith(box, [&] {
@@ -109,7 +110,7 @@ private Q_SLOTS:
     }
 
     void iconLoadedOnFirstShowOnly() {
-        TAboutBox box;
+        AboutDialog box;
         auto* icon = box.findChild<QLabel*>("ProgramIcon");
         QVERIFY(icon->pixmap().isNull());
         bool scaled = false;
@@ -121,5 +122,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AboutBoxTest)
-#include "AboutBoxTest.moc"
+QTEST_MAIN(AboutDialogTest)
+#include "AboutDialogTest.moc"

@@ -12,16 +12,16 @@ inline constexpr QSize kAboutClientSize{331, 256};
 // The About dialog: program name, version, purpose and credits. One instance lives for the whole
 // run and is shown modally again and again; it is centred on its first show only and afterwards
 // reopens where it was closed.
-class TAboutBox final : public QDialog {
+class AboutDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
-    ~TAboutBox() override;
+    explicit AboutDialog(QWidget* parent = nullptr);
+    ~AboutDialog() override;
 
     void setVisible(bool visible) override;
 
-    void OKButtonClick();
+    void onOkClicked();
 
 protected:
     // Escape does not close the dialog: it has no cancel button.

@@ -1,8 +1,8 @@
-#include "ABOUT.h"
+#include "ui/AboutDialog.h"
 
-#include "AboutCredits.h"
-#include "BevelPanel.h"
-#include "DesignedFonts.h"
+#include "ui/AboutCredits.h"
+#include "ui/BevelPanel.h"
+#include "ui/DesignedFonts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -43,7 +43,7 @@ QString Credit(const char* caption, const char* name) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("AboutBox");
@@ -97,12 +97,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     ok->setObjectName("OKButton");
     ok->setGeometry(133, 223, 75, 25);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    connect(ok, &QPushButton::clicked, this, &AboutDialog::onOkClicked);
 }
 
-TAboutBox::~TAboutBox() = default;
+AboutDialog::~AboutDialog() = default;
 
-void TAboutBox::setVisible(bool visible) {
+void AboutDialog::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         // The icon is decoded when the dialog is first wanted, not at start.
@@ -118,11 +118,11 @@ void TAboutBox::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TAboutBox::OKButtonClick() {
+void AboutDialog::onOkClicked() {
     done(QDialog::Accepted);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->ignore();
         return;
