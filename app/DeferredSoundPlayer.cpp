@@ -2,16 +2,16 @@
 
 namespace lember {
 
-void DeferredSoundPlayer::Open() {
+void DeferredSoundPlayer::open() {
     if (player_ == nullptr && open_) {
         player_ = open_();
     }
 }
 
-void DeferredSoundPlayer::Play(const std::string& fileName, PlayMode mode) {
-    Open();
+void DeferredSoundPlayer::play(const std::string& fileName, PlayMode mode) {
+    open();
     if (player_ != nullptr) {
-        player_->Play(fileName, mode);
+        player_->play(fileName, mode);
     }
 }
 

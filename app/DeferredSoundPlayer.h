@@ -18,10 +18,10 @@ public:
     explicit DeferredSoundPlayer(Opener open) : open_(std::move(open)) {}
 
     // Opens the real player unless it is open already.
-    void Open();
-    bool IsOpen() const { return player_ != nullptr; }
+    void open();
+    bool isOpen() const { return player_ != nullptr; }
 
-    void Play(const std::string& fileName, PlayMode mode) override;
+    void play(const std::string& fileName, PlayMode mode) override;
 
 private:
     Opener open_;

@@ -13,11 +13,11 @@
 
 namespace lember {
 
-void ShowErrorBox(const QString& message) {
+void showErrorBox(const QString& message) {
     QMessageBox::critical(nullptr, kApplicationTitle, message);
 }
 
-QString ExceptionMessage(std::exception_ptr error) {
+QString exceptionMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -42,31 +42,31 @@ bool LemberApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        Show(std::current_exception());
+        show(std::current_exception());
         return false;
     }
 }
 
-int LemberApplication::Run() {
-    return RunGuarded([this] {
-        CreateWindows();
+int LemberApplication::run() {
+    return runGuarded([this] {
+        createWindows();
         exec();
         return 0;
     });
 }
 
-int LemberApplication::RunGuarded(const std::function<int()>& steps) {
+int LemberApplication::runGuarded(const std::function<int()>& steps) {
     try {
         return steps();
     } catch (...) {
-        Show(std::current_exception());
+        show(std::current_exception());
         return 0;
     }
 }
 
-void LemberApplication::CreateWindows() {
-    InitAssets();
-    LoadProgramFonts(ProgramDataDirectory() + "/fonts");
+void LemberApplication::createWindows() {
+    initAssets();
+    loadProgramFonts(programDataDirectory() + "/fonts");
 
     // The windows go before the player they play through.
     aboutDialog_.reset();
@@ -83,8 +83,8 @@ void LemberApplication::CreateWindows() {
     mainWindow_->show();
 }
 
-bool LemberApplication::SoundDeviceOpen() const {
-    return player_ != nullptr && player_->IsOpen();
+bool LemberApplication::soundDeviceOpen() const {
+    return player_ != nullptr && player_->isOpen();
 }
 
 // The window's first paint: what that frame does not need, the sound device and the windows' icon,
@@ -95,16 +95,16 @@ bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(QIcon(":/icons/lember.png"));
             if (player_) {
-                player_->Open();
+                player_->open();
             }
         });
     }
     return QApplication::eventFilter(watched, event);
 }
 
-void LemberApplication::Show(std::exception_ptr error) const {
+void LemberApplication::show(std::exception_ptr error) const {
     if (display_) {
-        display_(ExceptionMessage(error));
+        display_(exceptionMessage(error));
     }
 }
 

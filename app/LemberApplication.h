@@ -22,10 +22,10 @@ inline constexpr char kApplicationTitle[] = "Лэмбэр";
 // application title; tests put their own in.
 using ExceptionDisplay = std::function<void(const QString& message)>;
 
-void ShowErrorBox(const QString& message);
+void showErrorBox(const QString& message);
 
 // The message of a caught exception: what() of a standard exception, empty for anything else.
-QString ExceptionMessage(std::exception_ptr error);
+QString exceptionMessage(std::exception_ptr error);
 
 class LemberApplication final : public QApplication {
 public:
@@ -34,29 +34,29 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    void SetExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
+    void setExceptionDisplay(ExceptionDisplay display) { display_ = std::move(display); }
 
     // The whole run: loads the program's fonts, creates the main window and then the hidden About
     // dialog, runs the event loop until the main window closes. Always returns 0.
-    int Run();
+    int run();
     // Runs `steps` and returns their result; an exception escaping them is shown and gives 0.
-    int RunGuarded(const std::function<int()>& steps);
+    int runGuarded(const std::function<int()>& steps);
     // Creates the sound player and both windows; the main window is shown.
-    void CreateWindows();
+    void createWindows();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     AboutDialog* aboutDialog() const { return aboutDialog_.get(); }
     // Whether the sound device has been opened yet: it is, once the main window has been drawn.
     // The windows get their icon at the same moment.
-    bool SoundDeviceOpen() const;
+    bool soundDeviceOpen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Show(std::exception_ptr error) const;
+    void show(std::exception_ptr error) const;
 
-    ExceptionDisplay display_ = ShowErrorBox;
+    ExceptionDisplay display_ = showErrorBox;
     std::unique_ptr<DeferredSoundPlayer> player_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<AboutDialog> aboutDialog_;

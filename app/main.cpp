@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv) {
     lember::LemberApplication application(argc, argv);
-    return application.Run();
+    return application.run();
 }

@@ -4,14 +4,14 @@
 
 // Q_INIT_RESOURCE declares the resource's registration function, which must live outside any
 // namespace.
-static void RegisterAssetResources() {
+static void registerAssetResources() {
     Q_INIT_RESOURCE(lember_assets);
 }
 
 namespace lember {
 
-void InitAssets() {
-    RegisterAssetResources();
+void initAssets() {
+    registerAssetResources();
 }
 
 } // namespace lember

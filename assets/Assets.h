@@ -7,6 +7,6 @@
 namespace lember {
 
 // Registers the resources. Call once before the first picture is loaded; further calls do no harm.
-void InitAssets();
+void initAssets();
 
 } // namespace lember

@@ -97,7 +97,7 @@ constexpr ExtraPlacement kCard54Placements[] = {
 constexpr ExtraPlacement kCard55Placements[] = {
     {{229, 200}, 129}, {{196, 248}, 133}, {{196, 273}, 134}};
 
-std::span<const ExtraPlacement> PlacementsOf(LetterNumber n) {
+std::span<const ExtraPlacement> placementsOf(LetterNumber n) {
     switch (n) {
     case 2:
         return kCard2Placements;
@@ -117,13 +117,13 @@ struct CardTable {
     std::array<std::array<CardText, kMostCardExtras>, kLetterCount> extras{};
 
     CardTable() {
-        for (const LetterEntry& entry : AllLetters()) {
-            const LetterNumber n = entry.Number;
+        for (const LetterEntry& entry : allLetters()) {
+            const LetterNumber n = entry.number;
             const auto index = static_cast<std::size_t>(n - 1);
             const TextPositions& at = kTextPositions[index];
-            const std::span<const ExtraPlacement> placements = PlacementsOf(n);
-            for (std::size_t i = 0; i < entry.ExtraTexts.size() && i < placements.size(); ++i) {
-                const ExtraText& extra = entry.ExtraTexts[i];
+            const std::span<const ExtraPlacement> placements = placementsOf(n);
+            for (std::size_t i = 0; i < entry.extraTexts.size() && i < placements.size(); ++i) {
+                const ExtraText& extra = entry.extraTexts[i];
                 extras[index][i] = {CardTextRole::Extra,    extra.text,
                                     extra.colour,           extra.pixelHeight,
                                     placements[i].position, placements[i].labelNumber};
@@ -140,30 +140,30 @@ struct CardTable {
                 panel,
                 kPictureBox,
                 n == kLargePictureLetter ? kLargePictureSize : kPictureSize,
-                {CardTextRole::Word, entry.WordText, wordColour, kWordPixelHeight, at.word,
+                {CardTextRole::Word, entry.wordText, wordColour, kWordPixelHeight, at.word,
                  2 * n + 1},
-                {CardTextRole::Letter, entry.LetterText, TextColour::WindowText, kLetterPixelHeight,
+                {CardTextRole::Letter, entry.letterText, TextColour::WindowText, kLetterPixelHeight,
                  at.letter, 2 * n + 2},
                 std::span<const CardText>(extras[index].data(),
-                                          std::min(entry.ExtraTexts.size(), placements.size())),
+                                          std::min(entry.extraTexts.size(), placements.size())),
             };
         }
     }
 };
 
-const CardTable& Cards() {
+const CardTable& cards() {
     static const CardTable table;
     return table;
 }
 
 } // namespace
 
-const LetterCard* FindCard(LetterNumber n) {
-    return IsLetter(n) ? &Cards().cards[static_cast<std::size_t>(n - 1)] : nullptr;
+const LetterCard* findCard(LetterNumber n) {
+    return isLetter(n) ? &cards().cards[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-Rect LetterButtonRect(LetterNumber n) {
-    if (!IsLetter(n)) {
+Rect letterButtonRect(LetterNumber n) {
+    if (!isLetter(n)) {
         return {0, 0, 0, 0};
     }
     const int column = (n - 1) % 10;

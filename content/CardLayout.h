@@ -61,7 +61,7 @@ struct LetterCard {
 inline constexpr Rect kCardArea{395, 7, 368, 335};
 
 // The card of letter n, or nullptr for a number outside 1..60.
-const LetterCard* FindCard(LetterNumber n);
+const LetterCard* findCard(LetterNumber n);
 
 // The card texts are "Times New Roman" bold; the buttons' captions are navy, 11 px, in the same
 // family.
@@ -71,6 +71,6 @@ inline constexpr int kButtonTextPixelHeight = 11;
 
 // The LetterGrid: 10 columns by 6 rows of 74 x 25 buttons, filled row by row in Number order.
 // An empty rectangle for a number outside 1..60.
-Rect LetterButtonRect(LetterNumber n);
+Rect letterButtonRect(LetterNumber n);
 
 } // namespace lember

@@ -96,8 +96,8 @@ constexpr std::array<LetterEntry, kLetterCount> kLetters = {{
     {60, "Iу lу", "lункlыбзэ", "Iу lу", {}},
 }};
 
-std::string NumberedName(const char* format, LetterNumber n) {
-    if (!IsLetter(n)) {
+std::string numberedName(const char* format, LetterNumber n) {
+    if (!isLetter(n)) {
         return {};
     }
     char name[16];
@@ -107,7 +107,7 @@ std::string NumberedName(const char* format, LetterNumber n) {
 
 } // namespace
 
-Rgb ColourValue(TextColour colour) {
+Rgb colourValue(TextColour colour) {
     switch (colour) {
     case TextColour::Purple:
         return {128, 0, 128};
@@ -128,20 +128,20 @@ Rgb ColourValue(TextColour colour) {
     return {0, 0, 0};
 }
 
-const LetterEntry* FindLetter(LetterNumber n) {
-    return IsLetter(n) ? &kLetters[static_cast<std::size_t>(n - 1)] : nullptr;
+const LetterEntry* findLetter(LetterNumber n) {
+    return isLetter(n) ? &kLetters[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-std::span<const LetterEntry> AllLetters() {
+std::span<const LetterEntry> allLetters() {
     return kLetters;
 }
 
-std::string SoundFileName(LetterNumber n) {
-    return NumberedName("1z%d.wav", n);
+std::string soundFileName(LetterNumber n) {
+    return numberedName("1z%d.wav", n);
 }
 
-std::string PictureFileName(LetterNumber n) {
-    return NumberedName("card%02d.jpg", n);
+std::string pictureFileName(LetterNumber n) {
+    return numberedName("card%02d.jpg", n);
 }
 
 } // namespace lember

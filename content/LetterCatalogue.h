@@ -16,7 +16,7 @@ using LetterNumber = std::int32_t;
 
 inline constexpr LetterNumber kLetterCount = 60;
 
-constexpr bool IsLetter(LetterNumber n) {
+constexpr bool isLetter(LetterNumber n) {
     return n >= 1 && n <= kLetterCount;
 }
 
@@ -31,7 +31,7 @@ struct Rgb {
 enum class TextColour { WindowText, Black, Purple, Red, Navy, Fuchsia, Maroon, Blue };
 
 // The RGB value of a fixed colour; WindowText has none and yields black.
-Rgb ColourValue(TextColour colour);
+Rgb colourValue(TextColour colour);
 
 // A further text on a composite card (letters 2, 53, 54, 55). Its position is layout data.
 struct ExtraText {
@@ -41,24 +41,24 @@ struct ExtraText {
 };
 
 struct LetterEntry {
-    LetterNumber Number;
-    std::string_view ButtonCaption;
-    std::string_view WordText;
-    std::string_view LetterText;
-    std::span<const ExtraText> ExtraTexts;
+    LetterNumber number;
+    std::string_view buttonCaption;
+    std::string_view wordText;
+    std::string_view letterText;
+    std::span<const ExtraText> extraTexts;
 };
 
 // The entry of letter n, or nullptr for a number outside 1..60.
-const LetterEntry* FindLetter(LetterNumber n);
+const LetterEntry* findLetter(LetterNumber n);
 
 // All 60 entries in Number order.
-std::span<const LetterEntry> AllLetters();
+std::span<const LetterEntry> allLetters();
 
 // "1z" + n + ".wav" ("1z1.wav" … "1z60.wav"); empty for a number outside 1..60.
-std::string SoundFileName(LetterNumber n);
+std::string soundFileName(LetterNumber n);
 
 // The card picture's file name inside the program's resources, "card01.jpg" … "card60.jpg";
 // empty for a number outside 1..60.
-std::string PictureFileName(LetterNumber n);
+std::string pictureFileName(LetterNumber n);
 
 } // namespace lember

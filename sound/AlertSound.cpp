@@ -10,8 +10,8 @@ namespace lember {
 namespace {
 
 struct Tone {
-    double Hertz;
-    double Seconds;
+    double hertz;
+    double seconds;
 };
 
 // Two tones a fourth apart, falling, with a short breath between them.
@@ -20,7 +20,7 @@ constexpr double kLevel = 0.25;
 constexpr double kEdgeSeconds = 0.012;
 
 // Raised-cosine rise and fall at both ends of a tone, so that neither end clicks.
-double Envelope(double t, double length) {
+double envelope(double t, double length) {
     const double edge = std::min(kEdgeSeconds, length / 2.0);
     const double fromEdge = std::min(t, length - t);
     if (fromEdge >= edge) {
@@ -31,17 +31,17 @@ double Envelope(double t, double length) {
 
 } // namespace
 
-std::vector<float> SynthesiseAlert(OutputFormat output) {
-    const int rate = std::max(output.SampleRate, 1);
-    const auto channels = static_cast<std::size_t>(std::max(output.Channels, 1));
+std::vector<float> synthesiseAlert(OutputFormat output) {
+    const int rate = std::max(output.sampleRate, 1);
+    const auto channels = static_cast<std::size_t>(std::max(output.channels, 1));
     std::vector<float> samples;
     for (const Tone& tone : kTones) {
-        const auto frames = static_cast<std::size_t>(std::lround(tone.Seconds * rate));
+        const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * rate));
         for (std::size_t i = 0; i < frames; ++i) {
             const double t = static_cast<double>(i) / rate;
-            const double value = tone.Hertz > 0.0
-                                     ? kLevel * Envelope(t, tone.Seconds) *
-                                           std::sin(2.0 * std::numbers::pi * tone.Hertz * t)
+            const double value = tone.hertz > 0.0
+                                     ? kLevel * envelope(t, tone.seconds) *
+                                           std::sin(2.0 * std::numbers::pi * tone.hertz * t)
                                      : 0.0;
             samples.insert(samples.end(), channels, static_cast<float>(value));
         }

@@ -10,6 +10,6 @@
 namespace lember {
 
 // The alert in the output's format, synthesised so that the program needs no file for it.
-std::vector<float> SynthesiseAlert(OutputFormat output);
+std::vector<float> synthesiseAlert(OutputFormat output);
 
 } // namespace lember

@@ -12,15 +12,15 @@ namespace lember {
 
 // What the output device takes: interleaved 32-bit float frames.
 struct OutputFormat {
-    int SampleRate = 44100;
-    int Channels = 2;
+    int sampleRate = 44100;
+    int channels = 2;
 };
 
 // The number of output frames a clip of `frames` source frames becomes, rounded up.
-std::size_t ConvertedFrames(std::size_t frames, int sourceRate, int outputRate);
+std::size_t convertedFrames(std::size_t frames, int sourceRate, int outputRate);
 
 // The clip as output samples, or nothing when it cannot be converted or would come out longer
 // than kMaxClipSeconds.
-std::optional<std::vector<float>> ConvertClip(const WaveClip& clip, OutputFormat output);
+std::optional<std::vector<float>> convertClip(const WaveClip& clip, OutputFormat output);
 
 } // namespace lember

@@ -14,8 +14,8 @@ class ClipMixer {
 public:
     // What one Mix call saw happen.
     struct Events {
-        bool Started = false;  // the first samples of the current clip went out
-        bool Finished = false; // the last samples of the current clip went out
+        bool started = false;  // the first samples of the current clip went out
+        bool finished = false; // the last samples of the current clip went out
     };
 
     ClipMixer() = default;
@@ -24,19 +24,19 @@ public:
     // Makes `samples` (interleaved frames) the current clip, identified by `id`. A clip that has
     // already sounded fades out; one that has not is dropped unheard. Returns the buffer let go,
     // for the caller to free outside the audio lock.
-    std::vector<float> Start(std::vector<float> samples, std::uint64_t id);
+    std::vector<float> start(std::vector<float> samples, std::uint64_t id);
 
     // Writes `frames` frames of output.
-    Events Mix(float* out, std::size_t frames);
+    Events mix(float* out, std::size_t frames);
 
     // The id of the most recent clip that has played to its end; 0 before any has.
-    std::uint64_t FinishedId() const { return finishedId_; }
+    std::uint64_t finishedId() const { return finishedId_; }
 
 private:
     struct Voice {
-        std::vector<float> Samples;
-        std::size_t Position = 0; // in samples, not frames
-        bool Done() const { return Position >= Samples.size(); }
+        std::vector<float> samples;
+        std::size_t position = 0; // in samples, not frames
+        bool done() const { return position >= samples.size(); }
     };
 
     std::size_t channels_ = 1;

@@ -4,7 +4,7 @@
 
 namespace lember {
 
-std::uint64_t LoadRequests::Post(std::string fileName, SoundFolders folders) {
+std::uint64_t LoadRequests::post(std::string fileName, SoundFolders folders) {
     std::uint64_t number = 0;
     std::optional<LoadRequest> replaced; // freed after the lock is let go
     {
@@ -17,14 +17,14 @@ std::uint64_t LoadRequests::Post(std::string fileName, SoundFolders folders) {
     return number;
 }
 
-std::uint64_t LoadRequests::Supersede() {
+std::uint64_t LoadRequests::supersede() {
     std::optional<LoadRequest> dropped; // freed after the lock is let go
     const std::lock_guard guard(lock_);
     dropped = std::exchange(waiting_, std::nullopt);
     return ++latest_;
 }
 
-std::optional<LoadRequest> LoadRequests::Take() {
+std::optional<LoadRequest> LoadRequests::take() {
     std::unique_lock lock(lock_);
     posted_.wait(lock, [this] { return stopped_ || waiting_.has_value(); });
     if (stopped_) {
@@ -33,12 +33,12 @@ std::optional<LoadRequest> LoadRequests::Take() {
     return std::exchange(waiting_, std::nullopt);
 }
 
-bool LoadRequests::IsLatest(std::uint64_t number) const {
+bool LoadRequests::isLatest(std::uint64_t number) const {
     const std::lock_guard guard(lock_);
     return !stopped_ && number == latest_;
 }
 
-void LoadRequests::Stop() {
+void LoadRequests::stop() {
     {
         const std::lock_guard guard(lock_);
         stopped_ = true;

@@ -16,30 +16,30 @@
 namespace lember {
 
 struct LoadRequest {
-    std::uint64_t Number = 0;
-    std::string FileName;
+    std::uint64_t number = 0;
+    std::string fileName;
     // Where to look, every folder already made absolute when the request was made.
-    SoundFolders Folders;
+    SoundFolders folders;
 };
 
 class LoadRequests {
 public:
     // Makes this the one waiting request, in place of any other; returns its number.
-    std::uint64_t Post(std::string fileName, SoundFolders folders);
+    std::uint64_t post(std::string fileName, SoundFolders folders);
 
     // Drops the waiting request and makes every request taken so far stale; returns a number
     // that is the latest until the next Post or Supersede. For a sound played on the caller's own
     // thread, which overtakes everything asked before it.
-    std::uint64_t Supersede();
+    std::uint64_t supersede();
 
     // Waits until a request is posted and takes it; nothing once Stop has been called.
-    std::optional<LoadRequest> Take();
+    std::optional<LoadRequest> take();
 
     // True while no request came after the one with this number and Stop has not been called.
-    bool IsLatest(std::uint64_t number) const;
+    bool isLatest(std::uint64_t number) const;
 
     // Drops the waiting request and ends every Take, a waiting one included, for good.
-    void Stop();
+    void stop();
 
 private:
     mutable std::mutex lock_;

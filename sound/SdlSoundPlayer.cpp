@@ -37,14 +37,14 @@ using Clock = std::chrono::steady_clock;
 // this, the scheduler lets the woken loader take the processor from the window in the middle of
 // its event, on a machine whose other cores are busy. The share of processor time stays the same.
 // Threads started afterwards by the calling thread would inherit it.
-void LetRequestsFinishFirst() {
+void letRequestsFinishFirst() {
 #ifdef __linux__
     sched_param parameters{};
     sched_setscheduler(0, SCHED_BATCH, &parameters);
 #endif
 }
 
-Clock::duration Length(std::size_t frames, int rate) {
+Clock::duration length(std::size_t frames, int rate) {
     return std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(frames) / rate));
 }
@@ -52,97 +52,97 @@ Clock::duration Length(std::size_t frames, int rate) {
 } // namespace
 
 struct SdlSoundPlayer::State {
-    SoundFolders Folders;
+    SoundFolders folders;
 
     // Written only while the device opens, read only once it is open.
-    Output Device;
-    OutputFormat Format;
-    std::vector<float> Alert;
-    SDL_AudioDeviceID DeviceId = 0;
-    bool AudioInitialised = false;
+    Output device;
+    OutputFormat format;
+    std::vector<float> alert;
+    SDL_AudioDeviceID deviceId = 0;
+    bool audioInitialised = false;
 
     // Shared with the audio thread.
-    mutable std::mutex Lock;
-    std::condition_variable ClipFinished;
-    ClipMixer Mixer;
-    std::uint64_t LastClipId = 0;
-    Progress Seen;
+    mutable std::mutex mixLock;
+    std::condition_variable clipFinished;
+    ClipMixer mixer;
+    std::uint64_t lastClipId = 0;
+    Progress seen;
 
     // The player's own thread: it opens the device while the program starts, then loads the
     // sounds of asynchronous requests, so that the caller's thread never waits for either. An SDL
     // thread rather than a standard one, because SDL frees its per-thread data only for its own.
-    SDL_Thread* Loader = nullptr;
-    LoadRequests Requests;
-    mutable std::mutex OpenLock;
-    mutable std::condition_variable Opened;
-    bool IsOpen = false;
+    SDL_Thread* loader = nullptr;
+    LoadRequests requests;
+    mutable std::mutex openLock;
+    mutable std::condition_variable opened;
+    bool isOpen = false;
 
-    explicit State(SoundFolders folders) : Folders(std::move(folders)) {}
+    explicit State(SoundFolders folders) : folders(std::move(folders)) {}
 
-    void StartLoader() {
-        Loader = SDL_CreateThread(
+    void startLoader() {
+        loader = SDL_CreateThread(
             [](void* self) {
-                static_cast<State*>(self)->RunLoader();
+                static_cast<State*>(self)->runLoader();
                 return 0;
             },
             "lember-audio", this);
-        if (Loader == nullptr) {
-            OpenAndAnnounce();
+        if (loader == nullptr) {
+            openAndAnnounce();
         }
     }
-    void RunLoader() {
-        OpenAndAnnounce();
+    void runLoader() {
+        openAndAnnounce();
         // Only now: the threads the device started while opening keep their own urgency.
-        LetRequestsFinishFirst();
-        while (const std::optional<LoadRequest> request = Requests.Take()) {
-            if (DeviceId != 0) {
-                Play(LoadOrAlert(request->FileName, request->Folders), PlayMode::Asynchronous,
-                     request->Number);
+        letRequestsFinishFirst();
+        while (const std::optional<LoadRequest> request = requests.take()) {
+            if (deviceId != 0) {
+                play(loadOrAlert(request->fileName, request->folders), PlayMode::Asynchronous,
+                     request->number);
             }
         }
     }
     // Drops what is still to be loaded and waits for the loader to end.
-    void StopLoader() {
-        Requests.Stop();
-        if (Loader != nullptr) {
-            SDL_WaitThread(Loader, nullptr);
-            Loader = nullptr;
+    void stopLoader() {
+        requests.stop();
+        if (loader != nullptr) {
+            SDL_WaitThread(loader, nullptr);
+            loader = nullptr;
         }
     }
-    void OpenAndAnnounce() {
-        Open();
+    void openAndAnnounce() {
+        open();
         {
-            const std::lock_guard guard(OpenLock);
-            IsOpen = true;
+            const std::lock_guard guard(openLock);
+            isOpen = true;
         }
-        Opened.notify_all();
+        opened.notify_all();
     }
-    void WaitUntilOpen() const {
-        std::unique_lock lock(OpenLock);
-        Opened.wait(lock, [this] { return IsOpen; });
+    void waitUntilOpen() const {
+        std::unique_lock lock(openLock);
+        opened.wait(lock, [this] { return isOpen; });
     }
-    void Open();
-    bool OpenWithDriver(const char* driver);
-    void Close();
-    SoundFolders FoldersFromHere() const;
-    std::vector<float> LoadOrAlert(const std::string& fileName, const SoundFolders& folders) const;
-    void Play(std::vector<float> samples, PlayMode mode, std::uint64_t request);
+    void open();
+    bool openWithDriver(const char* driver);
+    void close();
+    SoundFolders foldersFromHere() const;
+    std::vector<float> loadOrAlert(const std::string& fileName, const SoundFolders& folders) const;
+    void play(std::vector<float> samples, PlayMode mode, std::uint64_t request);
 
-    static void SDLCALL Fill(void* self, Uint8* stream, int length);
+    static void SDLCALL fill(void* self, Uint8* stream, int length);
 };
 
-void SdlSoundPlayer::State::Open() {
+void SdlSoundPlayer::State::open() {
     // Without this SDL takes over SIGINT and SIGTERM, and the program could no longer be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Лэмбэр");
-    if (!OpenWithDriver(nullptr) && !OpenWithDriver("dummy")) {
-        Device = {};
-        Format = {};
+    if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
+        device = {};
+        format = {};
     }
-    Alert = SynthesiseAlert(Format);
+    alert = synthesiseAlert(format);
 }
 
-bool SdlSoundPlayer::State::OpenWithDriver(const char* driver) {
+bool SdlSoundPlayer::State::openWithDriver(const char* driver) {
     if (driver != nullptr) {
         // Stronger than the SDL_AUDIODRIVER environment variable, which is what failed.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -160,7 +160,7 @@ bool SdlSoundPlayer::State::OpenWithDriver(const char* driver) {
     wanted.format = AUDIO_F32SYS;
     wanted.channels = kPreferredChannels;
     wanted.samples = kBufferFrames;
-    wanted.callback = &State::Fill;
+    wanted.callback = &State::fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     const SDL_AudioDeviceID id =
@@ -177,24 +177,24 @@ bool SdlSoundPlayer::State::OpenWithDriver(const char* driver) {
         return false;
     }
 
-    DeviceId = id;
-    AudioInitialised = true;
-    Format = {obtained.freq, obtained.channels};
+    deviceId = id;
+    audioInitialised = true;
+    format = {obtained.freq, obtained.channels};
     const char* name = SDL_GetCurrentAudioDriver();
-    Device = {name != nullptr ? name : "", obtained.freq, obtained.channels, obtained.samples};
-    Mixer = ClipMixer(obtained.channels, static_cast<std::size_t>(kFadeSeconds * obtained.freq));
-    SDL_PauseAudioDevice(DeviceId, 0);
+    device = {name != nullptr ? name : "", obtained.freq, obtained.channels, obtained.samples};
+    mixer = ClipMixer(obtained.channels, static_cast<std::size_t>(kFadeSeconds * obtained.freq));
+    SDL_PauseAudioDevice(deviceId, 0);
     return true;
 }
 
-void SdlSoundPlayer::State::Close() {
-    if (DeviceId != 0) {
-        SDL_CloseAudioDevice(DeviceId);
-        DeviceId = 0;
+void SdlSoundPlayer::State::close() {
+    if (deviceId != 0) {
+        SDL_CloseAudioDevice(deviceId);
+        deviceId = 0;
     }
-    if (AudioInitialised) {
+    if (audioInitialised) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        AudioInitialised = false;
+        audioInitialised = false;
     }
     // The program uses SDL for nothing else; once no part of it is in use, SDL_Quit also frees
     // the hints set above.
@@ -206,12 +206,12 @@ void SdlSoundPlayer::State::Close() {
 // A relative folder is taken from the working directory of this moment, so that a later change of
 // directory cannot change which file a request plays. When the working directory cannot be told
 // (it has been removed), nothing can be found in it either, and the folder is left out.
-SoundFolders SdlSoundPlayer::State::FoldersFromHere() const {
+SoundFolders SdlSoundPlayer::State::foldersFromHere() const {
     SoundFolders absolute;
     std::optional<std::filesystem::path> here;
-    for (const std::filesystem::path& place : Folders.Places) {
+    for (const std::filesystem::path& place : folders.places) {
         if (place.is_absolute()) {
-            absolute.Places.push_back(place);
+            absolute.places.push_back(place);
             continue;
         }
         if (!here) {
@@ -219,114 +219,114 @@ SoundFolders SdlSoundPlayer::State::FoldersFromHere() const {
             here = std::filesystem::current_path(error);
         }
         if (!here->empty()) {
-            absolute.Places.push_back(*here / place);
+            absolute.places.push_back(*here / place);
         }
     }
     return absolute;
 }
 
-std::vector<float> SdlSoundPlayer::State::LoadOrAlert(const std::string& fileName,
+std::vector<float> SdlSoundPlayer::State::loadOrAlert(const std::string& fileName,
                                                       const SoundFolders& folders) const {
-    const auto file = FindSoundFile(fileName, folders);
+    const auto file = findSoundFile(fileName, folders);
     if (!file) {
-        return Alert;
+        return alert;
     }
-    const auto bytes = ReadSoundFile(*file, kMaxWaveFileBytes);
+    const auto bytes = readSoundFile(*file, kMaxWaveFileBytes);
     if (!bytes) {
-        return Alert;
+        return alert;
     }
-    const auto clip = ParseWave(*bytes);
+    const auto clip = parseWave(*bytes);
     if (!clip) {
-        return Alert;
+        return alert;
     }
-    auto samples = ConvertClip(*clip, Format);
+    auto samples = convertClip(*clip, format);
     if (!samples) {
-        return Alert;
+        return alert;
     }
     return std::move(*samples);
 }
 
-void SdlSoundPlayer::State::Play(std::vector<float> samples, PlayMode mode, std::uint64_t request) {
-    const std::size_t frames = samples.size() / static_cast<std::size_t>(Format.Channels);
+void SdlSoundPlayer::State::play(std::vector<float> samples, PlayMode mode, std::uint64_t request) {
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(format.channels);
     const Clock::time_point deadline =
-        Clock::now() + Length(frames, Format.SampleRate) +
-        2 * Length(static_cast<std::size_t>(Device.BufferFrames), Format.SampleRate) + kSyncSlack;
-    if (DeviceId == 0) {
+        Clock::now() + length(frames, format.sampleRate) +
+        2 * length(static_cast<std::size_t>(device.bufferFrames), format.sampleRate) + kSyncSlack;
+    if (deviceId == 0) {
         if (mode == PlayMode::Synchronous) {
-            std::this_thread::sleep_for(Length(frames, Format.SampleRate));
+            std::this_thread::sleep_for(length(frames, format.sampleRate));
         }
         return;
     }
 
     std::vector<float> released; // freed on this thread, after the lock is let go
-    std::unique_lock lock(Lock);
+    std::unique_lock lock(mixLock);
     // Checked under the lock that the synchronous request also takes to start its clip, so a sound
     // asked for before it can never start after it.
-    if (!Requests.IsLatest(request)) {
+    if (!requests.isLatest(request)) {
         return;
     }
-    const std::uint64_t id = ++LastClipId;
-    released = Mixer.Start(std::move(samples), id);
+    const std::uint64_t id = ++lastClipId;
+    released = mixer.start(std::move(samples), id);
     if (mode == PlayMode::Synchronous) {
-        ClipFinished.wait_until(lock, deadline, [&] { return Mixer.FinishedId() >= id; });
+        clipFinished.wait_until(lock, deadline, [&] { return mixer.finishedId() >= id; });
     }
 }
 
-void SDLCALL SdlSoundPlayer::State::Fill(void* self, Uint8* stream, int length) {
+void SDLCALL SdlSoundPlayer::State::fill(void* self, Uint8* stream, int length) {
     auto& state = *static_cast<State*>(self);
-    const std::size_t frameBytes = static_cast<std::size_t>(state.Format.Channels) * sizeof(float);
+    const std::size_t frameBytes = static_cast<std::size_t>(state.format.channels) * sizeof(float);
     const std::size_t frames = static_cast<std::size_t>(length) / frameBytes;
     ClipMixer::Events events;
     {
-        const std::lock_guard guard(state.Lock);
-        events = state.Mixer.Mix(reinterpret_cast<float*>(stream), frames);
-        if (events.Started) {
-            ++state.Seen.ClipsStarted;
-            state.Seen.LastStart = Clock::now();
+        const std::lock_guard guard(state.mixLock);
+        events = state.mixer.mix(reinterpret_cast<float*>(stream), frames);
+        if (events.started) {
+            ++state.seen.clipsStarted;
+            state.seen.lastStart = Clock::now();
         }
-        if (events.Finished) {
-            ++state.Seen.ClipsFinished;
+        if (events.finished) {
+            ++state.seen.clipsFinished;
         }
     }
-    if (events.Finished) {
-        state.ClipFinished.notify_all();
+    if (events.finished) {
+        state.clipFinished.notify_all();
     }
 }
 
-SdlSoundPlayer::SdlSoundPlayer() : SdlSoundPlayer(DefaultSoundFolders()) {}
+SdlSoundPlayer::SdlSoundPlayer() : SdlSoundPlayer(defaultSoundFolders()) {}
 
 SdlSoundPlayer::SdlSoundPlayer(SoundFolders folders)
     : state_(std::make_unique<State>(std::move(folders))) {
-    state_->StartLoader();
+    state_->startLoader();
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
-    state_->StopLoader();
-    state_->Close();
+    state_->stopLoader();
+    state_->close();
 }
 
-void SdlSoundPlayer::Play(const std::string& fileName, PlayMode mode) {
-    SoundFolders folders = state_->FoldersFromHere();
-    if (mode == PlayMode::Asynchronous && state_->Loader != nullptr) {
-        state_->Requests.Post(fileName, std::move(folders));
+void SdlSoundPlayer::play(const std::string& fileName, PlayMode mode) {
+    SoundFolders folders = state_->foldersFromHere();
+    if (mode == PlayMode::Asynchronous && state_->loader != nullptr) {
+        state_->requests.post(fileName, std::move(folders));
         return;
     }
     // The caller waits for a synchronous sound in any case, so it is loaded right here; nothing
     // asked for before it is heard any more.
-    const std::uint64_t request = state_->Requests.Supersede();
-    state_->WaitUntilOpen();
-    state_->Play(state_->LoadOrAlert(fileName, folders), mode, request);
+    const std::uint64_t request = state_->requests.supersede();
+    state_->waitUntilOpen();
+    state_->play(state_->loadOrAlert(fileName, folders), mode, request);
 }
 
-const SdlSoundPlayer::Output& SdlSoundPlayer::Device() const {
-    state_->WaitUntilOpen();
-    return state_->Device;
+const SdlSoundPlayer::Output& SdlSoundPlayer::device() const {
+    state_->waitUntilOpen();
+    return state_->device;
 }
 
-SdlSoundPlayer::Progress SdlSoundPlayer::PlaybackProgress() const {
-    state_->WaitUntilOpen();
-    const std::lock_guard guard(state_->Lock);
-    return state_->Seen;
+SdlSoundPlayer::Progress SdlSoundPlayer::playbackProgress() const {
+    state_->waitUntilOpen();
+    const std::lock_guard guard(state_->mixLock);
+    return state_->seen;
 }
 
 } // namespace lember

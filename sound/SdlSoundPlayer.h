@@ -39,26 +39,26 @@ public:
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
 
-    void Play(const std::string& fileName, PlayMode mode) override;
+    void play(const std::string& fileName, PlayMode mode) override;
 
     // The device the sound goes to. Driver is SDL's driver name ("dummy" when playing silently)
     // and empty when no device could be opened at all.
     struct Output {
-        std::string Driver;
-        int SampleRate = 0;
-        int Channels = 0;
-        int BufferFrames = 0;
+        std::string driver;
+        int sampleRate = 0;
+        int channels = 0;
+        int bufferFrames = 0;
     };
-    const Output& Device() const;
+    const Output& device() const;
 
     // How many clips have begun to sound and how many have played to their end, and when the
     // latest one's first samples were handed to the device. For tests and for measuring latency.
     struct Progress {
-        std::uint64_t ClipsStarted = 0;
-        std::uint64_t ClipsFinished = 0;
-        std::chrono::steady_clock::time_point LastStart;
+        std::uint64_t clipsStarted = 0;
+        std::uint64_t clipsFinished = 0;
+        std::chrono::steady_clock::time_point lastStart;
     };
-    Progress PlaybackProgress() const;
+    Progress playbackProgress() const;
 
 private:
     struct State;

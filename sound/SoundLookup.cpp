@@ -14,7 +14,7 @@ namespace {
 
 // Defence in depth: every character a sound name may hold, so a separator, a parent reference or
 // anything stranger is refused before the name is compared at all.
-bool HasOnlySoundNameCharacters(std::string_view name) {
+bool hasOnlySoundNameCharacters(std::string_view name) {
     for (const char c : name) {
         const bool digit = c >= '0' && c <= '9';
         const bool letter =
@@ -28,38 +28,38 @@ bool HasOnlySoundNameCharacters(std::string_view name) {
 
 } // namespace
 
-SoundFolders DefaultSoundFolders() {
+SoundFolders defaultSoundFolders() {
     SoundFolders folders;
-    folders.Places.emplace_back(".");
+    folders.places.emplace_back(".");
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path exeDir(base);
         SDL_free(base);
-        folders.Places.push_back((exeDir / LEMBER_SOUND_DIR_FROM_EXE).lexically_normal());
+        folders.places.push_back((exeDir / LEMBER_SOUND_DIR_FROM_EXE).lexically_normal());
     }
     return folders;
 }
 
-bool IsSoundFileName(std::string_view name) {
-    if (!HasOnlySoundNameCharacters(name)) {
+bool isSoundFileName(std::string_view name) {
+    if (!hasOnlySoundNameCharacters(name)) {
         return false;
     }
     if (name == kRightCueFile || name == kWrongCueFile) {
         return true;
     }
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        if (name == SoundFileName(n)) {
+        if (name == soundFileName(n)) {
             return true;
         }
     }
     return false;
 }
 
-std::optional<std::filesystem::path> FindSoundFile(std::string_view name,
+std::optional<std::filesystem::path> findSoundFile(std::string_view name,
                                                    const SoundFolders& folders) {
-    if (!IsSoundFileName(name)) {
+    if (!isSoundFileName(name)) {
         return std::nullopt;
     }
-    for (const std::filesystem::path& place : folders.Places) {
+    for (const std::filesystem::path& place : folders.places) {
         std::filesystem::path candidate = place / name;
         std::error_code error;
         // A directory, a pipe or a device under a sound's name is not a sound; opening a pipe
@@ -71,7 +71,7 @@ std::optional<std::filesystem::path> FindSoundFile(std::string_view name,
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadSoundFile(const std::filesystem::path& file,
+std::optional<std::vector<std::uint8_t>> readSoundFile(const std::filesystem::path& file,
                                                        std::size_t maxBytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -14,23 +14,23 @@ namespace lember {
 // The folders searched for a sound file, in order: the working directory first, then the
 // program's own sound folder.
 struct SoundFolders {
-    std::vector<std::filesystem::path> Places;
+    std::vector<std::filesystem::path> places;
 };
 
 // "." followed by <exe dir>/../share/lember/sounds, the same rule for an installed copy and for
 // the build tree. The second place is left out when the executable's folder is unknown.
-SoundFolders DefaultSoundFolders();
+SoundFolders defaultSoundFolders();
 
 // True only for the 60 letter sounds and the two cue names.
-bool IsSoundFileName(std::string_view name);
+bool isSoundFileName(std::string_view name);
 
 // The first regular file of that name in the folders; nothing for a name that is not one of the
 // program's sound names, or when no folder has such a file.
-std::optional<std::filesystem::path> FindSoundFile(std::string_view name,
+std::optional<std::filesystem::path> findSoundFile(std::string_view name,
                                                    const SoundFolders& folders);
 
 // The whole file, or nothing when it cannot be read or holds more than maxBytes.
-std::optional<std::vector<std::uint8_t>> ReadSoundFile(const std::filesystem::path& file,
+std::optional<std::vector<std::uint8_t>> readSoundFile(const std::filesystem::path& file,
                                                        std::size_t maxBytes);
 
 } // namespace lember

@@ -24,18 +24,18 @@ inline constexpr int kMaxClipSeconds = 20;
 
 // Decoded sound: interleaved frames, every sample a finite value in [-1, 1].
 struct WaveClip {
-    int SampleRate = 0;
-    int Channels = 0;
-    std::vector<float> Samples;
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;
 
-    std::size_t Frames() const {
-        return Channels > 0 ? Samples.size() / static_cast<std::size_t>(Channels) : 0;
+    std::size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
     }
 };
 
 // Decodes a whole file's bytes. Accepts integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32
 // or 64 bits, mono or stereo, in the plain or the extensible format chunk. Returns nothing for a
 // file that is malformed, inconsistent, empty of sound or outside the limits above.
-std::optional<WaveClip> ParseWave(std::span<const std::uint8_t> bytes);
+std::optional<WaveClip> parseWave(std::span<const std::uint8_t> bytes);
 
 } // namespace lember

@@ -13,20 +13,20 @@ namespace lember {
 // Calendar seconds since 1970-01-01 00:00:00 UTC, taken as 32-bit unsigned.
 using SecondsClock = std::function<std::uint32_t()>;
 
-std::uint32_t SystemSeconds();
+std::uint32_t systemSeconds();
 
 class LetterDraw {
 public:
-    explicit LetterDraw(SecondsClock clock = SystemSeconds) : clock_(std::move(clock)) {}
+    explicit LetterDraw(SecondsClock clock = systemSeconds) : clock_(std::move(clock)) {}
 
     // Seeds from the clock and returns a letter in 1..60.
-    LetterNumber DrawLetter();
+    LetterNumber drawLetter();
 
-    void Seed(std::uint32_t seed);
+    void seed(std::uint32_t seed);
     // The next 31-bit non-negative value.
-    std::uint32_t Next();
+    std::uint32_t next();
     // A value in 0..m-1, or 0 when m is not positive.
-    std::int32_t Below(std::int32_t m);
+    std::int32_t below(std::int32_t m);
 
 private:
     SecondsClock clock_;

@@ -2,18 +2,18 @@
 
 namespace lember {
 
-void FileSoundCues::PlayLetterSound(LetterNumber n) {
-    if (IsLetter(n)) {
-        player_.Play(SoundFileName(n), PlayMode::Asynchronous);
+void FileSoundCues::playLetterSound(LetterNumber n) {
+    if (isLetter(n)) {
+        player_.play(soundFileName(n), PlayMode::Asynchronous);
     }
 }
 
-void FileSoundCues::PlayRightCue() {
-    player_.Play(std::string(kRightCueFile), PlayMode::Asynchronous);
+void FileSoundCues::playRightCue() {
+    player_.play(std::string(kRightCueFile), PlayMode::Asynchronous);
 }
 
-void FileSoundCues::PlayWrongCue() {
-    player_.Play(std::string(kWrongCueFile), PlayMode::Synchronous);
+void FileSoundCues::playWrongCue() {
+    player_.play(std::string(kWrongCueFile), PlayMode::Synchronous);
 }
 
 } // namespace lember

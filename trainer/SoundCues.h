@@ -15,11 +15,11 @@ public:
     virtual ~SoundCues() = default;
 
     // Letter n's sound, asynchronous; nothing at all for a number outside 1..60.
-    virtual void PlayLetterSound(LetterNumber n) = 0;
+    virtual void playLetterSound(LetterNumber n) = 0;
     // The right-answer cue, asynchronous.
-    virtual void PlayRightCue() = 0;
+    virtual void playRightCue() = 0;
     // The wrong-answer cue, synchronous: returns when the cue has played to its end.
-    virtual void PlayWrongCue() = 0;
+    virtual void playWrongCue() = 0;
 };
 
 enum class PlayMode {
@@ -35,7 +35,7 @@ inline constexpr std::string_view kWrongCueFile = "1Error.wav";
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void Play(const std::string& fileName, PlayMode mode) = 0;
+    virtual void play(const std::string& fileName, PlayMode mode) = 0;
 };
 
 // SoundCues on a SoundPlayer: each cue is one Play call with its file name and mode.
@@ -43,9 +43,9 @@ class FileSoundCues final : public SoundCues {
 public:
     explicit FileSoundCues(SoundPlayer& player) : player_(player) {}
 
-    void PlayLetterSound(LetterNumber n) override;
-    void PlayRightCue() override;
-    void PlayWrongCue() override;
+    void playLetterSound(LetterNumber n) override;
+    void playRightCue() override;
+    void playWrongCue() override;
 
 private:
     SoundPlayer& player_;

@@ -8,7 +8,7 @@ namespace lember {
 namespace {
 
 // A count stops at its largest value rather than wrapping round to a negative number.
-void CountOne(std::int32_t& count) {
+void countOne(std::int32_t& count) {
     if (count < std::numeric_limits<std::int32_t>::max()) {
         ++count;
     }
@@ -16,95 +16,95 @@ void CountOne(std::int32_t& count) {
 
 } // namespace
 
-void Trainer::LetterPressed(LetterNumber n) {
-    if (!IsLetter(n)) {
+void Trainer::letterPressed(LetterNumber n) {
+    if (!isLetter(n)) {
         return;
     }
-    if (state_.Mode == TrainerMode::Learning) {
-        HideAllCards();
-        RevealCard(n);
-        sound_.PlayLetterSound(n);
+    if (state_.mode == TrainerMode::Learning) {
+        hideAllCards();
+        revealCard(n);
+        sound_.playLetterSound(n);
         return;
     }
-    if (n == state_.TargetLetter) {
-        RevealCard(n);
-        view_.SetAdvanceTimer(true);
-        RightAnswer();
+    if (n == state_.targetLetter) {
+        revealCard(n);
+        view_.setAdvanceTimer(true);
+        rightAnswer();
     } else {
-        WrongAnswer();
-        SpeakTarget();
+        wrongAnswer();
+        speakTarget();
     }
 }
 
-void Trainer::EnterLearningMode() {
-    state_.Mode = TrainerMode::Learning;
-    state_.ErrorCount = 0;
-    state_.RightCount = 0;
-    view_.SetErrorText(std::to_string(state_.ErrorCount));
-    view_.SetRightText(std::to_string(state_.RightCount));
-    view_.SetScoreVisible(false);
-    LetterPressed(1);
+void Trainer::enterLearningMode() {
+    state_.mode = TrainerMode::Learning;
+    state_.errorCount = 0;
+    state_.rightCount = 0;
+    view_.setErrorText(std::to_string(state_.errorCount));
+    view_.setRightText(std::to_string(state_.rightCount));
+    view_.setScoreVisible(false);
+    letterPressed(1);
 }
 
-void Trainer::EnterTestMode() {
-    view_.SetScoreVisible(true);
-    state_.Mode = TrainerMode::Test;
-    PickTarget();
-    SpeakTarget();
+void Trainer::enterTestMode() {
+    view_.setScoreVisible(true);
+    state_.mode = TrainerMode::Test;
+    pickTarget();
+    speakTarget();
 }
 
-void Trainer::AdvanceTimerElapsed() {
-    SpeakTarget(); // the letter just answered; the new target's request below cuts it off
-    view_.SetAdvanceTimer(false);
-    PickTarget();
-    SpeakTarget();
+void Trainer::advanceTimerElapsed() {
+    speakTarget(); // the letter just answered; the new target's request below cuts it off
+    view_.setAdvanceTimer(false);
+    pickTarget();
+    speakTarget();
 }
 
 // Before the first draw there is no target, and nothing to say.
-void Trainer::SpeakTarget() {
-    if (IsLetter(state_.TargetLetter)) {
-        sound_.PlayLetterSound(state_.TargetLetter);
+void Trainer::speakTarget() {
+    if (isLetter(state_.targetLetter)) {
+        sound_.playLetterSound(state_.targetLetter);
     }
 }
 
-void Trainer::HideAllCards() {
+void Trainer::hideAllCards() {
     for (LetterNumber k = 1; k <= kLetterCount; ++k) {
-        view_.SetCardVisible(k, false);
+        view_.setCardVisible(k, false);
     }
 }
 
-void Trainer::RevealCard(LetterNumber n) {
-    if (!IsLetter(n)) {
+void Trainer::revealCard(LetterNumber n) {
+    if (!isLetter(n)) {
         return;
     }
-    view_.SetCardVisible(n, true);
-    view_.SetCardTextVisible(n, true);
+    view_.setCardVisible(n, true);
+    view_.setCardTextVisible(n, true);
 }
 
-void Trainer::PickTarget() {
-    state_.TargetLetter = draw_.DrawLetter();
-    ShowQuizCard(state_.TargetLetter);
+void Trainer::pickTarget() {
+    state_.targetLetter = draw_.drawLetter();
+    showQuizCard(state_.targetLetter);
 }
 
-void Trainer::ShowQuizCard(LetterNumber n) {
-    if (!IsLetter(n)) {
+void Trainer::showQuizCard(LetterNumber n) {
+    if (!isLetter(n)) {
         return;
     }
-    HideAllCards();
-    view_.SetCardVisible(n, true);
-    view_.SetCardTextVisible(n, false);
+    hideAllCards();
+    view_.setCardVisible(n, true);
+    view_.setCardTextVisible(n, false);
 }
 
-void Trainer::RightAnswer() {
-    sound_.PlayRightCue();
-    CountOne(state_.RightCount);
-    view_.SetRightText(std::to_string(state_.RightCount));
+void Trainer::rightAnswer() {
+    sound_.playRightCue();
+    countOne(state_.rightCount);
+    view_.setRightText(std::to_string(state_.rightCount));
 }
 
-void Trainer::WrongAnswer() {
-    sound_.PlayWrongCue();
-    CountOne(state_.ErrorCount);
-    view_.SetErrorText(std::to_string(state_.ErrorCount));
+void Trainer::wrongAnswer() {
+    sound_.playWrongCue();
+    countOne(state_.errorCount);
+    view_.setErrorText(std::to_string(state_.errorCount));
 }
 
 } // namespace lember

@@ -16,10 +16,10 @@ namespace lember {
 enum class TrainerMode : std::int32_t { Learning = 0, Test = 1 };
 
 struct TrainerState {
-    TrainerMode Mode = TrainerMode::Learning;
-    std::int32_t ErrorCount = 0;
-    std::int32_t RightCount = 0;
-    LetterNumber TargetLetter = 0; // 0 until the first draw
+    TrainerMode mode = TrainerMode::Learning;
+    std::int32_t errorCount = 0;
+    std::int32_t rightCount = 0;
+    LetterNumber targetLetter = 0; // 0 until the first draw
 };
 
 class Trainer {
@@ -28,23 +28,23 @@ public:
         : view_(view), sound_(sound), draw_(draw), state_(state) {}
 
     // The four events.
-    void LetterPressed(LetterNumber n);
-    void EnterLearningMode();
-    void EnterTestMode();
-    void AdvanceTimerElapsed();
+    void letterPressed(LetterNumber n);
+    void enterLearningMode();
+    void enterTestMode();
+    void advanceTimerElapsed();
 
     // The steps the events are made of.
-    void HideAllCards();
-    void RevealCard(LetterNumber n);
-    void PickTarget();
-    void ShowQuizCard(LetterNumber n);
-    void RightAnswer();
-    void WrongAnswer();
+    void hideAllCards();
+    void revealCard(LetterNumber n);
+    void pickTarget();
+    void showQuizCard(LetterNumber n);
+    void rightAnswer();
+    void wrongAnswer();
 
-    const TrainerState& State() const { return state_; }
+    const TrainerState& state() const { return state_; }
 
 private:
-    void SpeakTarget();
+    void speakTarget();
 
     TrainerView& view_;
     SoundCues& sound_;

@@ -19,7 +19,7 @@ constexpr int kDialogFontPixelHeight = 11;
 const QColor kActiveBorderColour(180, 180, 180);
 const QColor kNavy(0, 0, 128);
 
-QLabel* CreateLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
+QLabel* createLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                     bool wrapped) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -36,7 +36,7 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const QString& text, QRec
 }
 
 // "Руководитель: " and the name, or nothing when the build names nobody.
-QString Credit(const char* caption, const char* name) {
+QString credit(const char* caption, const char* name) {
     const QString person = QString::fromUtf8(name);
     return person.isEmpty() ? QString() : QString::fromUtf8(caption) + person;
 }
@@ -49,7 +49,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     setObjectName("AboutBox");
     setWindowTitle(kAboutCaption);
     setFixedSize(kAboutClientSize);
-    setFont(DesignedFont(kMsSansSerif, kDialogFontPixelHeight, false));
+    setFont(designedFont(kMsSansSerif, kDialogFontPixelHeight, false));
     QPalette background = palette();
     background.setColor(QPalette::Window, kActiveBorderColour);
     setPalette(background);
@@ -70,28 +70,28 @@ AboutDialog::AboutDialog(QWidget* parent)
     programIcon_->setGeometry(81, 13, 65, 57);
     programIcon_->setScaledContents(true);
 
-    QLabel* name = CreateLabel(panel, "ProductName", "Лэмбэр", {152, 25, 0, 0}, false);
-    name->setFont(DesignedFont(kTimesNewRoman, 16, true));
+    QLabel* name = createLabel(panel, "ProductName", "Лэмбэр", {152, 25, 0, 0}, false);
+    name->setFont(designedFont(kTimesNewRoman, 16, true));
     QPalette navy = name->palette();
     navy.setColor(QPalette::WindowText, kNavy);
     name->setPalette(navy);
 
-    CreateLabel(panel, "Version", QString("Версия %1").arg(credits::kVersion), {152, 49, 0, 0},
+    createLabel(panel, "Version", QString("Версия %1").arg(credits::kVersion), {152, 49, 0, 0},
                 false);
     QLabel* purpose =
-        CreateLabel(panel, "Label3", "Программа для изучения букв кабардинского алфавита",
+        createLabel(panel, "Label3", "Программа для изучения букв кабардинского алфавита",
                     {18, 80, 281, 26}, true);
-    purpose->setFont(DesignedFont(kMsSansSerif, 12, true));
+    purpose->setFont(designedFont(kMsSansSerif, 12, true));
 
-    CreateLabel(panel, "Label2", Credit("Руководитель: ", credits::kSupervisor), {8, 128, 237, 13},
+    createLabel(panel, "Label2", credit("Руководитель: ", credits::kSupervisor), {8, 128, 237, 13},
                 true);
-    CreateLabel(panel, "Comments", Credit("Авторы: ", credits::kFirstAuthor), {8, 146, 199, 26},
+    createLabel(panel, "Comments", credit("Авторы: ", credits::kFirstAuthor), {8, 146, 199, 26},
                 true);
-    CreateLabel(panel, "Label4", QString::fromUtf8(credits::kSecondAuthor), {53, 161, 192, 26},
+    createLabel(panel, "Label4", QString::fromUtf8(credits::kSecondAuthor), {53, 161, 192, 26},
                 true);
-    QLabel* contact = CreateLabel(panel, "Label1", QString::fromUtf8(credits::kContact),
+    QLabel* contact = createLabel(panel, "Label1", QString::fromUtf8(credits::kContact),
                                   {206, 180, 88, 13}, true);
-    contact->setFont(DesignedFont(kMsSansSerif, 11, true));
+    contact->setFont(designedFont(kMsSansSerif, 11, true));
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKButton");

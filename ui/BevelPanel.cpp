@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kClientEdgeWidth = 2;
 
-void DrawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel bevel, int width) {
+void drawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel bevel, int width) {
     if (bevel == Bevel::None || width <= 0) {
         return;
     }
@@ -21,7 +21,7 @@ void DrawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel be
 
 BevelPanel::BevelPanel(const PanelLook& look, QWidget* parent) : QWidget(parent), look_(look) {}
 
-QPoint BevelPanel::ClientPoint(QPoint designed) const {
+QPoint BevelPanel::clientPoint(QPoint designed) const {
     const int offset = look_.clientEdge ? kClientEdgeWidth : 0;
     return designed + QPoint(offset, offset);
 }
@@ -36,9 +36,9 @@ void BevelPanel::paintEvent(QPaintEvent*) {
         qDrawWinPanel(&painter, area, palette(), true);
         area.adjust(kClientEdgeWidth, kClientEdgeWidth, -kClientEdgeWidth, -kClientEdgeWidth);
     }
-    DrawBevel(painter, area, palette(), look_.outer, look_.bevelWidth);
+    drawBevel(painter, area, palette(), look_.outer, look_.bevelWidth);
     area.adjust(look_.borderWidth, look_.borderWidth, -look_.borderWidth, -look_.borderWidth);
-    DrawBevel(painter, area, palette(), look_.inner, look_.bevelWidth);
+    drawBevel(painter, area, palette(), look_.inner, look_.bevelWidth);
 }
 
 } // namespace lember

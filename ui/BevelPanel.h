@@ -23,9 +23,9 @@ class BevelPanel final : public QWidget {
 public:
     BevelPanel(const PanelLook& look, QWidget* parent);
 
-    const PanelLook& Look() const { return look_; }
+    const PanelLook& look() const { return look_; }
     // Where a child designed at `designed` inside the client area stands on the panel.
-    QPoint ClientPoint(QPoint designed) const;
+    QPoint clientPoint(QPoint designed) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

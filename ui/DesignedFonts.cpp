@@ -6,11 +6,11 @@
 
 namespace lember {
 
-QString ProgramDataDirectory() {
+QString programDataDirectory() {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lember");
 }
 
-QStringList LoadProgramFonts(const QString& fontDirectory) {
+QStringList loadProgramFonts(const QString& fontDirectory) {
     QStringList families;
     const QDir folder(fontDirectory);
     const QStringList files = folder.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name);
@@ -26,7 +26,7 @@ QStringList LoadProgramFonts(const QString& fontDirectory) {
     return families;
 }
 
-QFont DesignedFont(const QString& family, int pixelHeight, bool bold) {
+QFont designedFont(const QString& family, int pixelHeight, bool bold) {
     QFont font(family);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);

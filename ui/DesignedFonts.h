@@ -19,15 +19,15 @@ inline constexpr char kSerifFontFamily[] = "Liberation Serif";
 inline constexpr char kSansFontFamily[] = "Tahoma";
 
 // <exe dir>/../share/lember: the program's data, in the build tree as in an installed copy.
-QString ProgramDataDirectory();
+QString programDataDirectory();
 
 // Loads every font file in the folder and maps the designed family names onto the shipped fonts.
 // Returns the families loaded; a missing folder or file loads nothing and leaves the names to the
 // system's own fallback.
-QStringList LoadProgramFonts(const QString& fontDirectory);
+QStringList loadProgramFonts(const QString& fontDirectory);
 
 // A designed font: the family by its designed name, the size as a character height in pixels,
 // fully hinted so that widths do not depend on the machine's hinting settings.
-QFont DesignedFont(const QString& family, int pixelHeight, bool bold);
+QFont designedFont(const QString& family, int pixelHeight, bool bold);
 
 } // namespace lember

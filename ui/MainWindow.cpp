@@ -19,29 +19,29 @@ constexpr int kScoreCaptionPixelHeight = 13;
 constexpr int kScoreCountPixelHeight = 16;
 
 // A colour for a label, or none for the desktop's window text colour.
-std::optional<QColor> LabelColour(TextColour colour) {
+std::optional<QColor> labelColour(TextColour colour) {
     if (colour == TextColour::WindowText) {
         return std::nullopt;
     }
-    const Rgb rgb = ColourValue(colour);
+    const Rgb rgb = colourValue(colour);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-QString Utf8(std::string_view text) {
+QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Numbered(const char* kind, int number) {
+QString numbered(const char* kind, int number) {
     return QString("%1%2").arg(kind).arg(number);
 }
 
 // An auto-sized label without background: it takes the size of its text and lets whatever lies
 // below show through around the glyphs. It is not measured here: a widget never resized takes its
 // size hint when it is first shown, so the texts of hidden cards cost nothing at start.
-QLabel* CreateLabel(QWidget* parent, int number, const QString& text, const QFont& font,
+QLabel* createLabel(QWidget* parent, int number, const QString& text, const QFont& font,
                     std::optional<QColor> colour, QPoint position) {
     auto* label = new QLabel(parent);
-    label->setObjectName(Numbered("Label", number));
+    label->setObjectName(numbered("Label", number));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     if (colour) {
@@ -54,13 +54,13 @@ QLabel* CreateLabel(QWidget* parent, int number, const QString& text, const QFon
     return label;
 }
 
-QLabel* CreateCardLabel(QWidget* card, const CardText& text) {
-    return CreateLabel(card, text.labelNumber, Utf8(text.text),
-                       DesignedFont(kTimesNewRoman, text.pixelHeight, true),
-                       LabelColour(text.colour), {text.position.x, text.position.y});
+QLabel* createCardLabel(QWidget* card, const CardText& text) {
+    return createLabel(card, text.labelNumber, utf8(text.text),
+                       designedFont(kTimesNewRoman, text.pixelHeight, true),
+                       labelColour(text.colour), {text.position.x, text.position.y});
 }
 
-QPushButton* CreateButton(QWidget* parent, const QString& name, const QString& caption,
+QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption,
                           const QFont& font, QRect geometry) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -71,7 +71,7 @@ QPushButton* CreateButton(QWidget* parent, const QString& name, const QString& c
     return button;
 }
 
-QRect ToQRect(Rect r) {
+QRect toQRect(Rect r) {
     return {r.x, r.y, r.width, r.height};
 }
 
@@ -80,7 +80,7 @@ QRect ToQRect(Rect r) {
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     : QMainWindow(parent), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_) {
     setWindowTitle(kMainWindowCaption);
-    setFont(DesignedFont(kTahoma, kWindowTextPixelHeight, false));
+    setFont(designedFont(kTahoma, kWindowTextPixelHeight, false));
 
     auto* client = new QWidget(this);
     client->setObjectName("Form7Client");
@@ -94,14 +94,14 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
 
     // Creation order is stacking order: pictures and title first, then the cards, the letter
     // buttons and the score panel above them.
-    CreateTitle(client);
+    createTitle(client);
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        CreateCard(client, n);
+        createCard(client, n);
     }
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        CreateLetterButton(client, n);
+        createLetterButton(client, n);
     }
-    CreateScorePanel(client);
+    createScorePanel(client);
 
     advanceTimer_ = new QTimer(this);
     advanceTimer_->setObjectName("Timer1");
@@ -110,7 +110,7 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     advanceTimer_->setTimerType(Qt::PreciseTimer);
     connect(advanceTimer_, &QTimer::timeout, this, &MainWindow::onAdvanceTimeout);
 
-    CreateMenu();
+    createMenu();
 
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(kMainClientSize.width(), kMainClientSize.height() + menuHeight);
@@ -118,15 +118,15 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::CreateTitle(QWidget* client) {
+void MainWindow::createTitle(QWidget* client) {
     auto* top = new PictureBox(":/pictures/top.jpg", client);
     top->setObjectName("Image62");
     top->setGeometry(0, -1, 800, 351);
 
     const auto titleWord = [client](int number, const char* text, TextColour colour,
                                     int pixelHeight, QPoint position) {
-        CreateLabel(client, number, text, DesignedFont(kTimesNewRoman, pixelHeight, true),
-                    LabelColour(colour), position);
+        createLabel(client, number, text, designedFont(kTimesNewRoman, pixelHeight, true),
+                    labelColour(colour), position);
     };
     titleWord(123, "Адыгэбзэ ", TextColour::Purple, 64, {17, 46});
     titleWord(124, "лэмбэр", TextColour::Fuchsia, 48, {158, 134});
@@ -137,47 +137,47 @@ void MainWindow::CreateTitle(QWidget* client) {
     bottom->setGeometry(0, 349, 800, 194);
 }
 
-void MainWindow::CreateCard(QWidget* client, LetterNumber n) {
-    const LetterCard* layout = FindCard(n);
+void MainWindow::createCard(QWidget* client, LetterNumber n) {
+    const LetterCard* layout = findCard(n);
     if (layout == nullptr) {
         return;
     }
     CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
     card.panel = new BevelPanel(PanelLook{}, client);
-    card.panel->setObjectName(Numbered("Panel", n));
-    card.panel->setGeometry(ToQRect(layout->panel));
+    card.panel->setObjectName(numbered("Panel", n));
+    card.panel->setGeometry(toQRect(layout->panel));
     card.panel->hide();
 
-    card.texts.push_back(CreateCardLabel(card.panel, layout->word));
-    card.texts.push_back(CreateCardLabel(card.panel, layout->letter));
+    card.texts.push_back(createCardLabel(card.panel, layout->word));
+    card.texts.push_back(createCardLabel(card.panel, layout->letter));
 
     card.picture = new PictureBox(
-        QString(":/pictures/%1").arg(QString::fromStdString(PictureFileName(n))), card.panel);
-    card.picture->setObjectName(Numbered("Image", n));
-    card.picture->setGeometry(ToQRect(layout->pictureBox));
+        QString(":/pictures/%1").arg(QString::fromStdString(pictureFileName(n))), card.panel);
+    card.picture->setObjectName(numbered("Image", n));
+    card.picture->setGeometry(toQRect(layout->pictureBox));
 
     for (const CardText& extra : layout->extras) {
-        card.texts.push_back(CreateCardLabel(card.panel, extra));
+        card.texts.push_back(createCardLabel(card.panel, extra));
     }
 }
 
-void MainWindow::CreateLetterButton(QWidget* client, LetterNumber n) {
-    const LetterEntry* entry = FindLetter(n);
+void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
+    const LetterEntry* entry = findLetter(n);
     if (entry == nullptr) {
         return;
     }
     QPushButton* button =
-        CreateButton(client, Numbered("BitBtn", n), Utf8(entry->ButtonCaption),
-                     DesignedFont(Utf8(kCardFontFamily), kButtonTextPixelHeight, true),
-                     ToQRect(LetterButtonRect(n)));
-    const Rgb navy = ColourValue(kButtonTextColour);
+        createButton(client, numbered("BitBtn", n), utf8(entry->buttonCaption),
+                     designedFont(utf8(kCardFontFamily), kButtonTextPixelHeight, true),
+                     toQRect(letterButtonRect(n)));
+    const Rgb navy = colourValue(kButtonTextColour);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(navy.red, navy.green, navy.blue));
     button->setPalette(palette);
     connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
 }
 
-void MainWindow::CreateScorePanel(QWidget* client) {
+void MainWindow::createScorePanel(QWidget* client) {
     auto* panel = new BevelPanel(PanelLook{.outer = Bevel::Raised,
                                            .inner = Bevel::None,
                                            .bevelWidth = 3,
@@ -188,26 +188,26 @@ void MainWindow::CreateScorePanel(QWidget* client) {
     panel->setObjectName("Panel61");
     panel->setGeometry(17, 259, 360, 84);
 
-    const QFont buttonFont = DesignedFont(kTahoma, kScoreButtonPixelHeight, true);
-    const auto at = [panel](int x, int y) { return panel->ClientPoint({x, y}); };
-    QPushButton* learning = CreateButton(panel, "Button61", "РЕЖИМ ОБУЧЕНИЯ", buttonFont,
+    const QFont buttonFont = designedFont(kTahoma, kScoreButtonPixelHeight, true);
+    const auto at = [panel](int x, int y) { return panel->clientPoint({x, y}); };
+    QPushButton* learning = createButton(panel, "Button61", "РЕЖИМ ОБУЧЕНИЯ", buttonFont,
                                          QRect(at(10, 15), QSize(160, 25)));
     connect(learning, &QPushButton::clicked, this, &MainWindow::onLearningModeClicked);
-    QPushButton* test = CreateButton(panel, "Button60", "РЕЖИМ ПРОВЕРКИ", buttonFont,
+    QPushButton* test = createButton(panel, "Button60", "РЕЖИМ ПРОВЕРКИ", buttonFont,
                                      QRect(at(184, 15), QSize(160, 25)));
     connect(test, &QPushButton::clicked, this, &MainWindow::onTestModeClicked);
 
-    const QFont captionFont = DesignedFont(kTahoma, kScoreCaptionPixelHeight, true);
-    const QFont countFont = DesignedFont(kTahoma, kScoreCountPixelHeight, true);
-    scoreCaptions_[0] = CreateLabel(panel, 135, "Верных ответов:", captionFont,
-                                    LabelColour(TextColour::Purple), at(42, 49));
-    rightCount_ = CreateLabel(panel, 2, "0", countFont, LabelColour(TextColour::Blue), at(176, 46));
-    scoreCaptions_[1] = CreateLabel(panel, 136, "Ошибок:", captionFont,
-                                    LabelColour(TextColour::Purple), at(220, 49));
-    errorCount_ = CreateLabel(panel, 1, "0", countFont, LabelColour(TextColour::Red), at(298, 46));
+    const QFont captionFont = designedFont(kTahoma, kScoreCaptionPixelHeight, true);
+    const QFont countFont = designedFont(kTahoma, kScoreCountPixelHeight, true);
+    scoreCaptions_[0] = createLabel(panel, 135, "Верных ответов:", captionFont,
+                                    labelColour(TextColour::Purple), at(42, 49));
+    rightCount_ = createLabel(panel, 2, "0", countFont, labelColour(TextColour::Blue), at(176, 46));
+    scoreCaptions_[1] = createLabel(panel, 136, "Ошибок:", captionFont,
+                                    labelColour(TextColour::Purple), at(220, 49));
+    errorCount_ = createLabel(panel, 1, "0", countFont, labelColour(TextColour::Red), at(298, 46));
 }
 
-void MainWindow::CreateMenu() {
+void MainWindow::createMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
@@ -224,14 +224,14 @@ void MainWindow::CreateMenu() {
     connect(about, &QAction::triggered, this, &MainWindow::onAboutTriggered);
 }
 
-void MainWindow::SetCardVisible(LetterNumber n, bool visible) {
-    if (IsLetter(n)) {
+void MainWindow::setCardVisible(LetterNumber n, bool visible) {
+    if (isLetter(n)) {
         cards_[static_cast<std::size_t>(n - 1)].panel->setVisible(visible);
     }
 }
 
-void MainWindow::SetCardTextVisible(LetterNumber n, bool visible) {
-    if (!IsLetter(n)) {
+void MainWindow::setCardTextVisible(LetterNumber n, bool visible) {
+    if (!isLetter(n)) {
         return;
     }
     for (QLabel* text : cards_[static_cast<std::size_t>(n - 1)].texts) {
@@ -239,24 +239,24 @@ void MainWindow::SetCardTextVisible(LetterNumber n, bool visible) {
     }
 }
 
-void MainWindow::SetScoreVisible(bool visible) {
+void MainWindow::setScoreVisible(bool visible) {
     for (QLabel* label : {rightCount_, errorCount_, scoreCaptions_[0], scoreCaptions_[1]}) {
         label->setVisible(visible);
     }
 }
 
 // The counts keep their left edge and grow to the right as the number gets longer.
-void MainWindow::SetErrorText(const std::string& text) {
+void MainWindow::setErrorText(const std::string& text) {
     errorCount_->setText(QString::fromStdString(text));
     errorCount_->adjustSize();
 }
 
-void MainWindow::SetRightText(const std::string& text) {
+void MainWindow::setRightText(const std::string& text) {
     rightCount_->setText(QString::fromStdString(text));
     rightCount_->adjustSize();
 }
 
-void MainWindow::SetAdvanceTimer(bool enabled) {
+void MainWindow::setAdvanceTimer(bool enabled) {
     if (!enabled) {
         advanceTimer_->stop();
     } else if (!advanceTimer_->isActive()) {
@@ -265,19 +265,19 @@ void MainWindow::SetAdvanceTimer(bool enabled) {
 }
 
 void MainWindow::onLetterClicked(LetterNumber n) {
-    trainer_.LetterPressed(n);
+    trainer_.letterPressed(n);
 }
 
 void MainWindow::onTestModeClicked() {
-    trainer_.EnterTestMode();
+    trainer_.enterTestMode();
 }
 
 void MainWindow::onLearningModeClicked() {
-    trainer_.EnterLearningMode();
+    trainer_.enterLearningMode();
 }
 
 void MainWindow::onAdvanceTimeout() {
-    trainer_.AdvanceTimerElapsed();
+    trainer_.advanceTimerElapsed();
 }
 
 void MainWindow::onExitTriggered() {
@@ -290,8 +290,8 @@ void MainWindow::onAboutTriggered() {
     }
 }
 
-const PictureBox* MainWindow::CardPicture(LetterNumber n) const {
-    return IsLetter(n) ? cards_[static_cast<std::size_t>(n - 1)].picture : nullptr;
+const PictureBox* MainWindow::cardPicture(LetterNumber n) const {
+    return isLetter(n) ? cards_[static_cast<std::size_t>(n - 1)].picture : nullptr;
 }
 
 // A closed window takes no more ticks: a quiz's pending advance is dropped with it.

@@ -45,19 +45,19 @@ class MainWindow final : public QMainWindow, public TrainerView {
 public:
     // The window plays its sounds through `player` and draws quiz targets from `clock`; both
     // outlive the window.
-    explicit MainWindow(SoundPlayer& player, SecondsClock clock = SystemSeconds,
+    explicit MainWindow(SoundPlayer& player, SecondsClock clock = systemSeconds,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
     void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
 
-    void SetCardVisible(LetterNumber n, bool visible) override;
-    void SetCardTextVisible(LetterNumber n, bool visible) override;
-    void SetScoreVisible(bool visible) override;
-    void SetErrorText(const std::string& text) override;
-    void SetRightText(const std::string& text) override;
-    void SetAdvanceTimer(bool enabled) override;
+    void setCardVisible(LetterNumber n, bool visible) override;
+    void setCardTextVisible(LetterNumber n, bool visible) override;
+    void setScoreVisible(bool visible) override;
+    void setErrorText(const std::string& text) override;
+    void setRightText(const std::string& text) override;
+    void setAdvanceTimer(bool enabled) override;
 
     // The event handlers; every letter button shares one, told the button's number.
     void onLetterClicked(LetterNumber n);
@@ -68,7 +68,7 @@ public:
     void onAboutTriggered();
 
     // The card picture of letter n, or nullptr outside 1..60.
-    const PictureBox* CardPicture(LetterNumber n) const;
+    const PictureBox* cardPicture(LetterNumber n) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,11 +80,11 @@ private:
         std::vector<QLabel*> texts; // word, letter, extras
     };
 
-    void CreateTitle(QWidget* client);
-    void CreateCard(QWidget* client, LetterNumber n);
-    void CreateLetterButton(QWidget* client, LetterNumber n);
-    void CreateScorePanel(QWidget* client);
-    void CreateMenu();
+    void createTitle(QWidget* client);
+    void createCard(QWidget* client, LetterNumber n);
+    void createLetterButton(QWidget* client, LetterNumber n);
+    void createScorePanel(QWidget* client);
+    void createMenu();
 
     LetterDraw draw_;
     FileSoundCues cues_;

@@ -13,8 +13,8 @@ class PictureBox final : public QWidget {
 public:
     PictureBox(QString resourcePath, QWidget* parent);
 
-    bool IsDecoded() const { return decoded_; }
-    const QPixmap& Picture() const { return picture_; }
+    bool isDecoded() const { return decoded_; }
+    const QPixmap& picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,14 +26,14 @@ constexpr const char* kOtherLetterSound = "1z2.wav";
 
 // Making the player returns before the device is open; the device is ready when Device()
 // returns. Closing is timed apart, since it happens only when the program ends.
-void CreatePlayer(benchmark::State& state) {
+void createPlayer(benchmark::State& state) {
     double readySeconds = 0;
     double closeSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         auto player = std::make_unique<SdlSoundPlayer>();
         const Clock::time_point made = Clock::now();
-        state.SetLabel(player->Device().Driver);
+        state.SetLabel(player->device().driver);
         const Clock::time_point ready = Clock::now();
         player.reset();
         const Clock::time_point closed = Clock::now();
@@ -45,18 +45,18 @@ void CreatePlayer(benchmark::State& state) {
     state.counters["ready_ms"] = readySeconds * 1e3 / iterations;
     state.counters["close_ms"] = closeSeconds * 1e3 / iterations;
 }
-BENCHMARK(CreatePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(createPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void LoadLetterSound(benchmark::State& state) {
-    const auto file = FindSoundFile(kLetterSound, DefaultSoundFolders());
+void loadLetterSound(benchmark::State& state) {
+    const auto file = findSoundFile(kLetterSound, defaultSoundFolders());
     if (!file) {
         state.SkipWithError("1z1.wav is not in the working directory or the sound folder");
         return;
     }
     for (auto _ : state) {
-        const auto bytes = ReadSoundFile(*file, kMaxWaveFileBytes);
-        const auto clip = bytes ? ParseWave(*bytes) : std::nullopt;
-        auto samples = clip ? ConvertClip(*clip, {44100, 2}) : std::nullopt;
+        const auto bytes = readSoundFile(*file, kMaxWaveFileBytes);
+        const auto clip = bytes ? parseWave(*bytes) : std::nullopt;
+        auto samples = clip ? convertClip(*clip, {44100, 2}) : std::nullopt;
         if (!samples) {
             state.SkipWithError("1z1.wav does not load");
             return;
@@ -64,36 +64,36 @@ void LoadLetterSound(benchmark::State& state) {
         benchmark::DoNotOptimize(samples->data());
     }
 }
-BENCHMARK(LoadLetterSound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadLetterSound)->Unit(benchmark::kMicrosecond);
 
 // Each iteration is one asynchronous request, timed from the call to the moment the audio
 // callback hands the clip's first samples to the device.
-void RequestToFirstSample(benchmark::State& state) {
+void requestToFirstSample(benchmark::State& state) {
     SdlSoundPlayer player;
-    const SdlSoundPlayer::Output device = player.Device();
-    if (device.SampleRate == 0) {
+    const SdlSoundPlayer::Output device = player.device();
+    if (device.sampleRate == 0) {
         state.SkipWithError("no audio device, not even the silent one");
         return;
     }
     std::vector<double> calls;
     std::vector<double> latencies;
     for (auto _ : state) {
-        const std::uint64_t before = player.PlaybackProgress().ClipsStarted;
+        const std::uint64_t before = player.playbackProgress().clipsStarted;
         const Clock::time_point request = Clock::now();
-        player.Play(kLetterSound, PlayMode::Asynchronous);
+        player.play(kLetterSound, PlayMode::Asynchronous);
         calls.push_back(std::chrono::duration<double>(Clock::now() - request).count());
-        SdlSoundPlayer::Progress progress = player.PlaybackProgress();
-        while (progress.ClipsStarted == before) {
+        SdlSoundPlayer::Progress progress = player.playbackProgress();
+        while (progress.clipsStarted == before) {
             std::this_thread::yield();
-            progress = player.PlaybackProgress();
+            progress = player.playbackProgress();
         }
-        const double latency = std::chrono::duration<double>(progress.LastStart - request).count();
+        const double latency = std::chrono::duration<double>(progress.lastStart - request).count();
         state.SetIterationTime(latency);
         latencies.push_back(latency);
         // Let the clip sound for a while, as a learner would, before the next request.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    state.SetLabel(device.Driver);
+    state.SetLabel(device.driver);
     const auto percentile = [](std::vector<double>& seconds, double p) {
         std::sort(seconds.begin(), seconds.end());
         return seconds[static_cast<std::size_t>(p * static_cast<double>(seconds.size() - 1))];
@@ -103,39 +103,39 @@ void RequestToFirstSample(benchmark::State& state) {
     state.counters["p50_ms"] = 1e3 * percentile(latencies, 0.5);
     state.counters["p95_ms"] = 1e3 * percentile(latencies, 0.95);
     state.counters["max_ms"] = 1e3 * percentile(latencies, 1.0);
-    state.counters["buffer_ms"] = 1e3 * device.BufferFrames / device.SampleRate;
-    state.counters["buffer_frames"] = device.BufferFrames;
-    state.counters["rate_hz"] = device.SampleRate;
+    state.counters["buffer_ms"] = 1e3 * device.bufferFrames / device.sampleRate;
+    state.counters["buffer_frames"] = device.bufferFrames;
+    state.counters["rate_hz"] = device.sampleRate;
 }
-BENCHMARK(RequestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(requestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The advance timer's tick asks for two letters back to back, and only the second should sound.
 // Each iteration times both calls together; overtaken_heard is the share of iterations in which
 // the first clip still reached the device.
-void BackToBackRequests(benchmark::State& state) {
+void backToBackRequests(benchmark::State& state) {
     SdlSoundPlayer player;
-    if (player.Device().SampleRate == 0) {
+    if (player.device().sampleRate == 0) {
         state.SkipWithError("no audio device, not even the silent one");
         return;
     }
     double overtakenHeard = 0;
     for (auto _ : state) {
-        const std::uint64_t before = player.PlaybackProgress().ClipsStarted;
+        const std::uint64_t before = player.playbackProgress().clipsStarted;
         const Clock::time_point request = Clock::now();
-        player.Play(kLetterSound, PlayMode::Asynchronous);
-        player.Play(kOtherLetterSound, PlayMode::Asynchronous);
+        player.play(kLetterSound, PlayMode::Asynchronous);
+        player.play(kOtherLetterSound, PlayMode::Asynchronous);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - request).count());
-        while (player.PlaybackProgress().ClipsStarted == before) {
+        while (player.playbackProgress().clipsStarted == before) {
             std::this_thread::yield();
         }
         // Long enough for the second clip to have begun as well, had the first begun before it.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        overtakenHeard += player.PlaybackProgress().ClipsStarted - before > 1 ? 1 : 0;
+        overtakenHeard += player.playbackProgress().clipsStarted - before > 1 ? 1 : 0;
     }
-    state.SetLabel(player.Device().Driver);
+    state.SetLabel(player.device().driver);
     state.counters["overtaken_heard"] = overtakenHeard / static_cast<double>(state.iterations());
 }
-BENCHMARK(BackToBackRequests)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(backToBackRequests)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 } // namespace lember

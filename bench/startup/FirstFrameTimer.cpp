@@ -32,15 +32,15 @@ constexpr auto kEndTimeout = std::chrono::seconds(3);
 
 // A window may be gone by the time a request about it arrives; that is expected here and must
 // not end the harness, which Xlib's default handler would do.
-int IgnoreXError(Display*, XErrorEvent*) {
+int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-double Milliseconds(const timeval& time) {
+double milliseconds(const timeval& time) {
     return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
 }
 
@@ -53,9 +53,9 @@ public:
             throw std::runtime_error("cannot make a scratch folder");
         }
         root_ = pattern;
-        std::filesystem::create_directories(Home());
-        std::filesystem::create_directories(Runtime());
-        chmod(Runtime().c_str(), 0700);
+        std::filesystem::create_directories(home());
+        std::filesystem::create_directories(runtime());
+        chmod(runtime().c_str(), 0700);
     }
     ~ScratchHome() {
         std::error_code ignored;
@@ -64,8 +64,8 @@ public:
     ScratchHome(const ScratchHome&) = delete;
     ScratchHome& operator=(const ScratchHome&) = delete;
 
-    std::filesystem::path Home() const { return root_ / "home"; }
-    std::filesystem::path Runtime() const { return root_ / "runtime"; }
+    std::filesystem::path home() const { return root_ / "home"; }
+    std::filesystem::path runtime() const { return root_ / "runtime"; }
 
 private:
     std::filesystem::path root_;
@@ -73,7 +73,7 @@ private:
 
 // The harness's own environment with the display, the home and the XDG folders replaced, and
 // anything that would steer Qt away from X removed.
-std::vector<std::string> ChildEnvironment(const std::string& displayName, const ScratchHome& home) {
+std::vector<std::string> childEnvironment(const std::string& displayName, const ScratchHome& home) {
     const std::set<std::string> replaced{
         "DISPLAY",        "HOME",           "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
         "XDG_DATA_HOME",  "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
@@ -85,18 +85,18 @@ std::vector<std::string> ChildEnvironment(const std::string& displayName, const 
             variables.push_back(variable);
         }
     }
-    const std::string homePath = home.Home().string();
+    const std::string homePath = home.home().string();
     variables.push_back("DISPLAY=" + displayName);
     variables.push_back("HOME=" + homePath);
     variables.push_back("XDG_CONFIG_HOME=" + homePath + "/.config");
     variables.push_back("XDG_CACHE_HOME=" + homePath + "/.cache");
     variables.push_back("XDG_DATA_HOME=" + homePath + "/.local/share");
     variables.push_back("XDG_STATE_HOME=" + homePath + "/.local/state");
-    variables.push_back("XDG_RUNTIME_DIR=" + home.Runtime().string());
+    variables.push_back("XDG_RUNTIME_DIR=" + home.runtime().string());
     return variables;
 }
 
-pid_t Start(const std::string& program, const std::vector<std::string>& environment,
+pid_t start(const std::string& program, const std::vector<std::string>& environment,
             const std::filesystem::path& workingFolder) {
     std::vector<char*> envp;
     for (const std::string& variable : environment) {
@@ -121,7 +121,7 @@ pid_t Start(const std::string& program, const std::vector<std::string>& environm
 }
 
 // Ends the child and collects its resource use.
-void End(pid_t child, rusage& usage) {
+void end(pid_t child, rusage& usage) {
     int status = 0;
     kill(child, SIGTERM);
     const Clock::time_point deadline = Clock::now() + kEndTimeout;
@@ -138,7 +138,7 @@ void End(pid_t child, rusage& usage) {
 } // namespace
 
 FirstFrameTimer::FirstFrameTimer(const std::string& displayName) : displayName_(displayName) {
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(ignoreXError);
     display_ = XOpenDisplay(displayName.c_str());
     if (display_ == nullptr) {
         throw std::runtime_error("cannot connect to display " + displayName);
@@ -161,11 +161,11 @@ FirstFrameTimer::~FirstFrameTimer() {
     }
 }
 
-LaunchResult FirstFrameTimer::Launch(const std::string& program,
+LaunchResult FirstFrameTimer::launch(const std::string& program,
                                      std::chrono::milliseconds timeout) {
     LaunchResult result;
     ScratchHome home;
-    const std::vector<std::string> environment = ChildEnvironment(displayName_, home);
+    const std::vector<std::string> environment = childEnvironment(displayName_, home);
     XSync(display_, True); // drop what earlier starts left in the queue
 
     std::map<Window, Damage> watched;
@@ -193,9 +193,9 @@ LaunchResult FirstFrameTimer::Launch(const std::string& program,
     };
 
     const Clock::time_point startedAt = Clock::now();
-    const pid_t child = Start(program, environment, home.Home());
+    const pid_t child = start(program, environment, home.home());
     if (child < 0) {
-        result.Failure = "cannot fork";
+        result.failure = "cannot fork";
         return result;
     }
     const Clock::time_point deadline = startedAt + timeout;
@@ -237,7 +237,7 @@ LaunchResult FirstFrameTimer::Launch(const std::string& program,
         }
         if (wait4(child, &status, WNOHANG, &usage) == child) {
             exited = true;
-            result.Failure =
+            result.failure =
                 "ended before its first frame, " +
                 (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                    : "signal " + std::to_string(WTERMSIG(status)));
@@ -246,7 +246,7 @@ LaunchResult FirstFrameTimer::Launch(const std::string& program,
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            result.Failure = mappedAt ? "mapped its window but drew nothing in time"
+            result.failure = mappedAt ? "mapped its window but drew nothing in time"
                                       : "showed no window in time";
             break;
         }
@@ -255,16 +255,16 @@ LaunchResult FirstFrameTimer::Launch(const std::string& program,
     }
 
     if (!exited) {
-        End(child, usage);
+        end(child, usage);
     }
     if (!firstFrameAt) {
         return result;
     }
-    result.Ok = true;
-    result.MappedMs = MillisecondsBetween(startedAt, *mappedAt);
-    result.FirstFrameMs = MillisecondsBetween(startedAt, *firstFrameAt);
-    result.PeakRssMiB = double(usage.ru_maxrss) / 1024.0;
-    result.CpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
+    result.ok = true;
+    result.mappedMs = millisecondsBetween(startedAt, *mappedAt);
+    result.firstFrameMs = millisecondsBetween(startedAt, *firstFrameAt);
+    result.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
+    result.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return result;
 }
 

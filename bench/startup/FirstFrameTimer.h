@@ -17,12 +17,12 @@ typedef struct _XDisplay Display;
 namespace lember::bench {
 
 struct LaunchResult {
-    bool Ok = false;
-    std::string Failure; // why Ok is false
-    double MappedMs = 0;
-    double FirstFrameMs = 0;
-    double PeakRssMiB = 0;
-    double CpuMs = 0; // user and system, all threads
+    bool ok = false;
+    std::string failure; // why Ok is false
+    double mappedMs = 0;
+    double firstFrameMs = 0;
+    double peakRssMiB = 0;
+    double cpuMs = 0; // user and system, all threads
 };
 
 class FirstFrameTimer {
@@ -35,7 +35,7 @@ public:
     FirstFrameTimer& operator=(const FirstFrameTimer&) = delete;
 
     // Starts `program` (no arguments) and measures it; gives up after `timeout`.
-    LaunchResult Launch(const std::string& program, std::chrono::milliseconds timeout);
+    LaunchResult launch(const std::string& program, std::chrono::milliseconds timeout);
 
 private:
     std::string displayName_;

@@ -30,41 +30,41 @@ constexpr double kPeakMemoryTarget = 1.4;
 constexpr auto kLaunchTimeout = std::chrono::seconds(20);
 
 struct Options {
-    int Runs = 10;
-    std::string Display;
-    std::string Program;
-    std::string Floor;
+    int runs = 10;
+    std::string display;
+    std::string program;
+    std::string floor;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
+std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--runs" && i + 1 < argc) {
-            options.Runs = std::atoi(argv[++i]);
+            options.runs = std::atoi(argv[++i]);
         } else if (argument == "--display" && i + 1 < argc) {
-            options.Display = argv[++i];
+            options.display = argv[++i];
         } else {
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2 || options.Runs < 1) {
+    if (positional.size() != 2 || options.runs < 1) {
         return std::nullopt;
     }
     // Absolute, since each start runs in a folder of its own.
-    options.Program = std::filesystem::absolute(positional[0]).string();
-    options.Floor = std::filesystem::absolute(positional[1]).string();
+    options.program = std::filesystem::absolute(positional[0]).string();
+    options.floor = std::filesystem::absolute(positional[1]).string();
     return options;
 }
 
 struct Spread {
-    double Median = 0;
-    double Min = 0;
-    double Max = 0;
+    double median = 0;
+    double min = 0;
+    double max = 0;
 };
 
-Spread SpreadOf(std::vector<double> values) {
+Spread spreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     const double median =
@@ -73,50 +73,50 @@ Spread SpreadOf(std::vector<double> values) {
 }
 
 struct Figures {
-    Spread FirstFrame;
-    Spread Mapped;
-    Spread PeakRss;
-    Spread Cpu;
+    Spread firstFrame;
+    Spread mapped;
+    Spread peakRss;
+    Spread cpu;
 };
 
-Figures FiguresOf(const std::vector<LaunchResult>& runs) {
-    auto spreadOf = [&](double LaunchResult::*field) {
+Figures figuresOf(const std::vector<LaunchResult>& runs) {
+    auto spreadOfField = [&](double LaunchResult::*field) {
         std::vector<double> values;
         for (const LaunchResult& run : runs) {
             values.push_back(run.*field);
         }
-        return SpreadOf(values);
+        return spreadOf(values);
     };
-    return {spreadOf(&LaunchResult::FirstFrameMs), spreadOf(&LaunchResult::MappedMs),
-            spreadOf(&LaunchResult::PeakRssMiB), spreadOf(&LaunchResult::CpuMs)};
+    return {spreadOfField(&LaunchResult::firstFrameMs), spreadOfField(&LaunchResult::mappedMs),
+            spreadOfField(&LaunchResult::peakRssMiB), spreadOfField(&LaunchResult::cpuMs)};
 }
 
-void PrintRow(const char* name, const Figures& f) {
+void printRow(const char* name, const Figures& f) {
     std::printf("%-8s %8.1f %7.1f %7.1f   %8.1f   %8.1f %7.1f %7.1f   %8.1f\n", name,
-                f.FirstFrame.Median, f.FirstFrame.Min, f.FirstFrame.Max, f.Mapped.Median,
-                f.PeakRss.Median, f.PeakRss.Min, f.PeakRss.Max, f.Cpu.Median);
+                f.firstFrame.median, f.firstFrame.min, f.firstFrame.max, f.mapped.median,
+                f.peakRss.median, f.peakRss.min, f.peakRss.max, f.cpu.median);
 }
 
-const char* Verdict(double ratio, double target) {
+const char* verdict(double ratio, double target) {
     return ratio <= target ? "met" : "MISSED";
 }
 
-int Run(const Options& options) {
+int run(const Options& options) {
     std::unique_ptr<VirtualDisplay> ownDisplay;
-    std::string displayName = options.Display;
+    std::string displayName = options.display;
     if (displayName.empty()) {
         ownDisplay = std::make_unique<VirtualDisplay>();
-        displayName = ownDisplay->Name();
+        displayName = ownDisplay->name();
     }
     FirstFrameTimer timer(displayName);
 
-    const std::vector<std::string> programs{options.Floor, options.Program};
+    const std::vector<std::string> programs{options.floor, options.program};
     std::vector<std::vector<LaunchResult>> results(programs.size());
-    for (int round = 0; round <= options.Runs; ++round) {
+    for (int round = 0; round <= options.runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            LaunchResult result = timer.Launch(programs[p], kLaunchTimeout);
-            if (!result.Ok) {
-                std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.Failure.c_str());
+            LaunchResult result = timer.launch(programs[p], kLaunchTimeout);
+            if (!result.ok) {
+                std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.failure.c_str());
                 return 1;
             }
             if (round > 0) {
@@ -125,17 +125,17 @@ int Run(const Options& options) {
         }
     }
 
-    const Figures floor = FiguresOf(results[0]);
-    const Figures program = FiguresOf(results[1]);
+    const Figures floor = figuresOf(results[0]);
+    const Figures program = figuresOf(results[1]);
     std::printf("Start-up on Xvfb %s, %d starts each after one uncounted start, each with a fresh "
                 "empty HOME\n\n",
-                displayName.c_str(), options.Runs);
+                displayName.c_str(), options.runs);
     std::printf("         first frame, ms           mapped, ms  peak resident memory, MiB   "
                 "CPU, ms\n");
     std::printf("         median     min     max     median     median     min     max     "
                 "median\n");
-    PrintRow("floor", floor);
-    PrintRow("lember", program);
+    printRow("floor", floor);
+    printRow("lember", program);
 
     // Each round starts the floor and the trainer back to back, so a round's ratio sees the
     // same machine load for both; the median of those ratios is steadier than the ratio of the
@@ -145,18 +145,18 @@ int Run(const Options& options) {
         for (std::size_t round = 0; round < results[0].size(); ++round) {
             ratios.push_back(results[1][round].*field / results[0][round].*field);
         }
-        return SpreadOf(ratios);
+        return spreadOf(ratios);
     };
-    const Spread frame = pairedRatio(&LaunchResult::FirstFrameMs);
-    const Spread memory = pairedRatio(&LaunchResult::PeakRssMiB);
-    const Spread cpu = pairedRatio(&LaunchResult::CpuMs);
+    const Spread frame = pairedRatio(&LaunchResult::firstFrameMs);
+    const Spread memory = pairedRatio(&LaunchResult::peakRssMiB);
+    const Spread cpu = pairedRatio(&LaunchResult::cpuMs);
     std::printf("\nlember / floor, median of the rounds' ratios (lowest, highest):\n");
-    std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.Median, frame.Min,
-                frame.Max, kFirstFrameTarget, Verdict(frame.Median, kFirstFrameTarget));
-    std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.Median,
-                memory.Min, memory.Max, kPeakMemoryTarget,
-                Verdict(memory.Median, kPeakMemoryTarget));
-    std::printf("  CPU time     %.2f x  (%.2f, %.2f)\n", cpu.Median, cpu.Min, cpu.Max);
+    std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.median, frame.min,
+                frame.max, kFirstFrameTarget, verdict(frame.median, kFirstFrameTarget));
+    std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.median,
+                memory.min, memory.max, kPeakMemoryTarget,
+                verdict(memory.median, kPeakMemoryTarget));
+    std::printf("  CPU time     %.2f x  (%.2f, %.2f)\n", cpu.median, cpu.min, cpu.max);
     return 0;
 }
 
@@ -164,13 +164,13 @@ int Run(const Options& options) {
 } // namespace lember::bench
 
 int main(int argc, char** argv) {
-    const std::optional<lember::bench::Options> options = lember::bench::ParseOptions(argc, argv);
+    const std::optional<lember::bench::Options> options = lember::bench::parseOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: %s [--runs N] [--display :N] PROGRAM FLOOR\n", argv[0]);
         return 2;
     }
     try {
-        return lember::bench::Run(*options);
+        return lember::bench::run(*options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -13,16 +13,16 @@
 
 namespace {
 
-QPushButton* AddButton(QWidget* parent, const lember::LetterEntry& entry) {
-    const lember::Rect rect = lember::LetterButtonRect(entry.Number);
+QPushButton* addButton(QWidget* parent, const lember::LetterEntry& entry) {
+    const lember::Rect rect = lember::letterButtonRect(entry.number);
     auto* button = new QPushButton(
-        QString::fromUtf8(entry.ButtonCaption.data(), qsizetype(entry.ButtonCaption.size())),
+        QString::fromUtf8(entry.buttonCaption.data(), qsizetype(entry.buttonCaption.size())),
         parent);
     button->setGeometry(rect.x, rect.y, rect.width, rect.height);
     return button;
 }
 
-void AddLabel(QWidget* parent, const char* text, int x, int y) {
+void addLabel(QWidget* parent, const char* text, int x, int y) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->move(x, y);
 }
@@ -40,14 +40,14 @@ int main(int argc, char** argv) {
     help->addAction(QString::fromUtf8("О программе"));
 
     auto* client = new QWidget(&window);
-    for (const lember::LetterEntry& entry : lember::AllLetters()) {
-        AddButton(client, entry);
+    for (const lember::LetterEntry& entry : lember::allLetters()) {
+        addButton(client, entry);
     }
-    AddLabel(client, "Адыгэбзэ лэмбэр", 17, 46);
-    AddLabel(client, "Верных ответов:", 59, 308);
-    AddLabel(client, "0", 193, 305);
-    AddLabel(client, "Ошибок:", 237, 308);
-    AddLabel(client, "0", 315, 305);
+    addLabel(client, "Адыгэбзэ лэмбэр", 17, 46);
+    addLabel(client, "Верных ответов:", 59, 308);
+    addLabel(client, "0", 193, 305);
+    addLabel(client, "Ошибок:", 237, 308);
+    addLabel(client, "0", 315, 305);
     window.setCentralWidget(client);
     window.resize(784, 542 + window.menuBar()->sizeHint().height());
     window.show();

@@ -15,7 +15,7 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 
 // Reads what Xvfb writes to its -displayfd pipe: the display number and a newline.
-std::string ReadDisplayNumber(int fd) {
+std::string readDisplayNumber(int fd) {
     std::string number;
     pollfd watch{fd, POLLIN, 0};
     while (number.empty() || number.back() != '\n') {
@@ -52,7 +52,7 @@ VirtualDisplay::VirtualDisplay() {
         _exit(127);
     }
     close(pipeFds[1]);
-    const std::string number = ReadDisplayNumber(pipeFds[0]);
+    const std::string number = readDisplayNumber(pipeFds[0]);
     close(pipeFds[0]);
     if (number.empty()) {
         kill(server_, SIGTERM);

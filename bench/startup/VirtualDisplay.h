@@ -17,7 +17,7 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     // ":N", for DISPLAY.
-    const std::string& Name() const { return name_; }
+    const std::string& name() const { return name_; }
 
 private:
     pid_t server_ = -1;

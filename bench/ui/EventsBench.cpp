@@ -29,16 +29,16 @@ namespace {
 
 class SilentPlayer final : public SoundPlayer {
 public:
-    void Play(const std::string&, PlayMode) override {}
+    void play(const std::string&, PlayMode) override {}
 };
 
 enum PlayerKind : int { kSilent = 0, kSdl = 1 };
 
-SoundPlayer& Player(benchmark::State& state) {
+SoundPlayer& player(benchmark::State& state) {
     static SilentPlayer silent;
     static SdlSoundPlayer sdl;
     if (state.range(0) == kSdl) {
-        state.SetLabel("SDL " + sdl.Device().Driver);
+        state.SetLabel("SDL " + sdl.device().driver);
         return sdl;
     }
     state.SetLabel("silent");
@@ -67,25 +67,25 @@ public:
         if (!QTest::qWaitForWindowExposed(&form_)) {
             qFatal("the main window is not exposed");
         }
-        Settle();
+        settle();
     }
 
-    void Click(const QString& controlName) {
+    void click(const QString& controlName) {
         auto* control = form_.findChild<QWidget*>(controlName);
         const QPoint centre = control->mapTo(&form_, control->rect().center());
         QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
     }
-    void ClickLetter(LetterNumber n) { Click(QString("BitBtn%1").arg(n)); }
-    void Tick() { QMetaObject::invokeMethod(form_.findChild<QTimer*>("Timer1"), "timeout"); }
-    bool TimerRunning() const { return form_.findChild<QTimer*>("Timer1")->isActive(); }
+    void clickLetter(LetterNumber n) { click(QString("BitBtn%1").arg(n)); }
+    void tick() { QMetaObject::invokeMethod(form_.findChild<QTimer*>("Timer1"), "timeout"); }
+    bool timerRunning() const { return form_.findChild<QTimer*>("Timer1")->isActive(); }
 
     // Delivers what the event posted, the repaint included.
-    static void Settle() {
+    static void settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
 
-    LetterNumber ShownCard() const {
+    LetterNumber shownCard() const {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
             if (form_.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
                 return n;
@@ -95,13 +95,13 @@ public:
     }
 
     // A letter other than the quiz target on show.
-    LetterNumber WrongLetter() const { return ShownCard() == 1 ? 2 : 1; }
+    LetterNumber wrongLetter() const { return shownCard() == 1 ? 2 : 1; }
 
     // Shows every card once, so that later presses find their pictures decoded.
-    void ShowEveryCard() {
+    void showEveryCard() {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            ClickLetter(n);
-            Settle();
+            clickLetter(n);
+            settle();
         }
     }
 
@@ -110,126 +110,126 @@ private:
     MainWindow form_;
 };
 
-void ReportPaints(benchmark::State& state, const PaintCounter& counter) {
+void reportPaints(benchmark::State& state, const PaintCounter& counter) {
     state.counters["paints_per_event"] =
         benchmark::Counter(double(counter.paints), benchmark::Counter::kAvgIterations);
 }
 
-void LearningPress(benchmark::State& state) {
-    Window window(Player(state));
-    window.Click("Button61");
-    window.ShowEveryCard();
+void learningPress(benchmark::State& state) {
+    Window window(player(state));
+    window.click("Button61");
+    window.showEveryCard();
     PaintCounter counter;
     LetterNumber n = 1;
     for (auto _ : state) {
-        window.ClickLetter(n);
-        Window::Settle();
+        window.clickLetter(n);
+        Window::settle();
         n = n % kLetterCount + 1;
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
 // Each card's first press: the picture is decoded when the card is first painted.
-void LearningPressFirstShow(benchmark::State& state) {
-    Window window(Player(state));
-    window.Click("Button61");
-    Window::Settle();
+void learningPressFirstShow(benchmark::State& state) {
+    Window window(player(state));
+    window.click("Button61");
+    Window::settle();
     PaintCounter counter;
     LetterNumber n = 2;
     for (auto _ : state) {
-        window.ClickLetter(n++);
-        Window::Settle();
+        window.clickLetter(n++);
+        Window::settle();
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
-void TestPressRight(benchmark::State& state) {
-    Window window(Player(state));
-    window.ShowEveryCard();
-    window.Click("Button60");
-    Window::Settle();
+void testPressRight(benchmark::State& state) {
+    Window window(player(state));
+    window.showEveryCard();
+    window.click("Button60");
+    Window::settle();
     PaintCounter counter;
     for (auto _ : state) {
         state.PauseTiming();
         const long paintsBefore = counter.paints;
-        if (window.TimerRunning()) {
-            window.Tick(); // on to a new, unanswered target
-            Window::Settle();
+        if (window.timerRunning()) {
+            window.tick(); // on to a new, unanswered target
+            Window::settle();
         }
-        const LetterNumber target = window.ShownCard();
+        const LetterNumber target = window.shownCard();
         counter.paints = paintsBefore;
         state.ResumeTiming();
-        window.ClickLetter(target);
-        Window::Settle();
+        window.clickLetter(target);
+        Window::settle();
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
-void TestPressWrong(benchmark::State& state) {
-    Window window(Player(state));
-    window.ShowEveryCard();
-    window.Click("Button60");
-    Window::Settle();
+void testPressWrong(benchmark::State& state) {
+    Window window(player(state));
+    window.showEveryCard();
+    window.click("Button60");
+    Window::settle();
     PaintCounter counter;
-    const LetterNumber wrong = window.WrongLetter();
+    const LetterNumber wrong = window.wrongLetter();
     for (auto _ : state) {
-        window.ClickLetter(wrong);
-        Window::Settle();
+        window.clickLetter(wrong);
+        Window::settle();
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
-void EnterMode(benchmark::State& state, const char* button) {
-    Window window(Player(state));
-    window.ShowEveryCard();
+void enterMode(benchmark::State& state, const char* button) {
+    Window window(player(state));
+    window.showEveryCard();
     PaintCounter counter;
     for (auto _ : state) {
-        window.Click(button);
-        Window::Settle();
+        window.click(button);
+        Window::settle();
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
-void EnterLearningMode(benchmark::State& state) {
-    EnterMode(state, "Button61");
+void enterLearningMode(benchmark::State& state) {
+    enterMode(state, "Button61");
 }
 
-void EnterTestMode(benchmark::State& state) {
-    EnterMode(state, "Button60");
+void enterTestMode(benchmark::State& state) {
+    enterMode(state, "Button60");
 }
 
 // The tick after a right answer: the answered letter is spoken, the next target drawn and shown.
-void TimerTick(benchmark::State& state) {
-    Window window(Player(state));
-    window.ShowEveryCard();
-    window.Click("Button60");
-    Window::Settle();
+void timerTick(benchmark::State& state) {
+    Window window(player(state));
+    window.showEveryCard();
+    window.click("Button60");
+    Window::settle();
     PaintCounter counter;
     for (auto _ : state) {
         state.PauseTiming();
         const long paintsBefore = counter.paints;
-        window.ClickLetter(window.ShownCard());
-        Window::Settle();
+        window.clickLetter(window.shownCard());
+        Window::settle();
         counter.paints = paintsBefore;
         state.ResumeTiming();
-        window.Tick();
-        Window::Settle();
+        window.tick();
+        Window::settle();
     }
-    ReportPaints(state, counter);
+    reportPaints(state, counter);
 }
 
-void BothPlayers(benchmark::internal::Benchmark* benchmark) {
+void bothPlayers(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgName("sdl")->Arg(kSilent)->Arg(kSdl)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(LearningPress)->Apply(BothPlayers);
-BENCHMARK(LearningPressFirstShow)->Apply(BothPlayers)->Iterations(kLetterCount - 1);
-BENCHMARK(TestPressRight)->Apply(BothPlayers);
-BENCHMARK(TestPressWrong)->Arg(kSilent)->ArgName("sdl")->Unit(benchmark::kMicrosecond);
-BENCHMARK(TestPressWrong)->Arg(kSdl)->ArgName("sdl")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(EnterLearningMode)->Apply(BothPlayers);
-BENCHMARK(EnterTestMode)->Apply(BothPlayers);
-BENCHMARK(TimerTick)->Apply(BothPlayers);
+BENCHMARK(learningPress)->Apply(bothPlayers);
+BENCHMARK(learningPressFirstShow)->Apply(bothPlayers)->Iterations(kLetterCount - 1);
+BENCHMARK(testPressRight)->Apply(bothPlayers);
+BENCHMARK(testPressWrong)->Arg(kSilent)->ArgName("sdl")->Unit(benchmark::kMicrosecond);
+BENCHMARK(testPressWrong)->Arg(kSdl)->ArgName("sdl")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(enterLearningMode)->Apply(bothPlayers);
+BENCHMARK(enterTestMode)->Apply(bothPlayers);
+BENCHMARK(timerTick)->Apply(bothPlayers);
 
 } // namespace
 } // namespace lember
@@ -239,8 +239,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    lember::InitAssets();
-    lember::LoadProgramFonts(lember::ProgramDataDirectory() + "/fonts");
+    lember::initAssets();
+    lember::loadProgramFonts(lember::programDataDirectory() + "/fonts");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

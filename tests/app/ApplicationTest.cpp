@@ -31,12 +31,12 @@ public:
 };
 
 struct CountingPlayer final : SoundPlayer {
-    explicit CountingPlayer(std::vector<std::string>& played) : played_(played) {}
-    void Play(const std::string& fileName, PlayMode) override { played_.push_back(fileName); }
-    std::vector<std::string>& played_;
+    explicit CountingPlayer(std::vector<std::string>& played) : played(played) {}
+    void play(const std::string& fileName, PlayMode) override { played.push_back(fileName); }
+    std::vector<std::string>& played;
 };
 
-void Click(QWidget* control) {
+void click(QWidget* control) {
     QWidget* window = control->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       control->mapTo(window, control->rect().center()));
@@ -57,9 +57,9 @@ private:
 private Q_SLOTS:
     void init() {
         shown_.clear();
-        app_.SetExceptionDisplay([this](const QString& message) { shown_.append(message); });
+        app_.setExceptionDisplay([this](const QString& message) { shown_.append(message); });
     }
-    void cleanup() { app_.SetExceptionDisplay(ShowErrorBox); }
+    void cleanup() { app_.setExceptionDisplay(showErrorBox); }
 
     void exceptionInAnEventHandlerIsShownAndTheLoopGoesOn() {
         ThrowingObject thrower;
@@ -84,7 +84,7 @@ private Q_SLOTS:
     }
 
     void exceptionDuringStartUpIsShownAndEndsWithZero() {
-        const int result = app_.RunGuarded([]() -> int { throw std::runtime_error("Нет памяти"); });
+        const int result = app_.runGuarded([]() -> int { throw std::runtime_error("Нет памяти"); });
         QCOMPARE(result, 0);
         QCOMPARE(shown_, QStringList{"Нет памяти"});
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
             text = box->text();
             box->button(QMessageBox::Ok)->click();
         });
-        ShowErrorBox("Сообщение");
+        showErrorBox("Сообщение");
         QCOMPARE(caption, QString("Лэмбэр"));
         QCOMPARE(text, QString("Сообщение"));
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
                 app_.mainWindow()->findChild<QAction*>("N2")->trigger();
             }
         });
-        QCOMPARE(app_.Run(), 0);
+        QCOMPARE(app_.run(), 0);
         QVERIFY(mainWindowShown);
         QVERIFY(aboutBoxHidden);
         QCOMPARE(caption, QString("Лэмбэр"));
@@ -132,25 +132,25 @@ private Q_SLOTS:
             ++opened;
             return std::make_unique<CountingPlayer>(played);
         });
-        QVERIFY(!player.IsOpen());
-        player.Play("1z1.wav", PlayMode::Asynchronous);
-        player.Open();
-        player.Play("1Error.wav", PlayMode::Synchronous);
+        QVERIFY(!player.isOpen());
+        player.play("1z1.wav", PlayMode::Asynchronous);
+        player.open();
+        player.play("1Error.wav", PlayMode::Synchronous);
         QCOMPARE(opened, 1);
         QCOMPARE(played, (std::vector<std::string>{"1z1.wav", "1Error.wav"}));
 
         DeferredSoundPlayer unopenable([] { return std::unique_ptr<SoundPlayer>(); });
-        unopenable.Play("1z1.wav", PlayMode::Asynchronous); // no player, no sound, no crash
-        QVERIFY(!unopenable.IsOpen());
+        unopenable.play("1z1.wav", PlayMode::Asynchronous); // no player, no sound, no crash
+        QVERIFY(!unopenable.isOpen());
     }
 
     void soundDeviceAndIconComeAfterTheFirstFrame() {
         QApplication::setWindowIcon(QIcon());
-        app_.CreateWindows();
-        QVERIFY(!app_.SoundDeviceOpen());
+        app_.createWindows();
+        QVERIFY(!app_.soundDeviceOpen());
         QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
-        QTRY_VERIFY(app_.SoundDeviceOpen());
+        QTRY_VERIFY(app_.soundDeviceOpen());
         QVERIFY(!QApplication::windowIcon().isNull());
         app_.mainWindow()->close();
     }
@@ -160,17 +160,17 @@ private Q_SLOTS:
         bool timerWasRunning = false;
         QTimer::singleShot(0, &app_, [&] {
             MainWindow* window = app_.mainWindow();
-            Click(window->findChild<QPushButton*>("Button60"));
+            click(window->findChild<QPushButton*>("Button60"));
             for (LetterNumber n = 1; n <= kLetterCount; ++n) {
                 if (window->findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
-                    Click(window->findChild<QPushButton*>(QString("BitBtn%1").arg(n)));
+                    click(window->findChild<QPushButton*>(QString("BitBtn%1").arg(n)));
                     break;
                 }
             }
             timerWasRunning = window->findChild<QTimer*>("Timer1")->isActive();
             window->close();
         });
-        QCOMPARE(app_.Run(), 0);
+        QCOMPARE(app_.run(), 0);
         QVERIFY(timerWasRunning);
         QVERIFY(!app_.mainWindow()->findChild<QTimer*>("Timer1")->isActive());
         QVERIFY(shown_.isEmpty());

@@ -21,46 +21,46 @@ namespace {
 
 int failures = 0;
 
-void Expect(bool ok, const QString& what) {
+void expect(bool ok, const QString& what) {
     if (!ok) {
         ++failures;
         std::fprintf(stderr, "missing: %s\n", qPrintable(what));
     }
 }
 
-void ExpectFamily(const MainWindow& window, const char* label, const char* family) {
+void expectFamily(const MainWindow& window, const char* label, const char* family) {
     const auto* text = window.findChild<QLabel*>(label);
     const QString resolved = text ? QFontInfo(text->font()).family() : QString();
-    Expect(resolved == family, QString("%1 in %2 (got %3)").arg(family, label, resolved));
+    expect(resolved == family, QString("%1 in %2 (got %3)").arg(family, label, resolved));
 }
 
-void ExpectSoundInDataFolder(const std::string& name) {
+void expectSoundInDataFolder(const std::string& name) {
     const std::filesystem::path folder =
-        std::filesystem::canonical((ProgramDataDirectory() + "/sounds").toStdString());
-    const auto found = FindSoundFile(name, DefaultSoundFolders());
+        std::filesystem::canonical((programDataDirectory() + "/sounds").toStdString());
+    const auto found = findSoundFile(name, defaultSoundFolders());
     const bool inFolder = found && std::filesystem::canonical(*found).parent_path() == folder;
-    Expect(inFolder, QString::fromStdString("sound " + name));
+    expect(inFolder, QString::fromStdString("sound " + name));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     LemberApplication application(argc, argv);
-    const QString dataFolder = ProgramDataDirectory();
-    Expect(QFileInfo(dataFolder).isDir(), "data folder " + dataFolder);
-    Expect(!QFileInfo::exists(QDir::current().filePath("1z1.wav")),
+    const QString dataFolder = programDataDirectory();
+    expect(QFileInfo(dataFolder).isDir(), "data folder " + dataFolder);
+    expect(!QFileInfo::exists(QDir::current().filePath("1z1.wav")),
            "a working directory without sounds");
 
-    application.CreateWindows();
+    application.createWindows();
     const MainWindow& window = *application.mainWindow();
-    ExpectFamily(window, "Label3", kSerifFontFamily);   // a card's word
-    ExpectFamily(window, "Label135", kSansFontFamily);  // a score caption
-    ExpectFamily(window, "Label123", kSerifFontFamily); // the title
+    expectFamily(window, "Label3", kSerifFontFamily);   // a card's word
+    expectFamily(window, "Label135", kSansFontFamily);  // a score caption
+    expectFamily(window, "Label123", kSerifFontFamily); // the title
 
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        ExpectSoundInDataFolder(SoundFileName(n));
+        expectSoundInDataFolder(soundFileName(n));
     }
-    ExpectSoundInDataFolder(std::string(kRightCueFile));
-    ExpectSoundInDataFolder(std::string(kWrongCueFile));
+    expectSoundInDataFolder(std::string(kRightCueFile));
+    expectSoundInDataFolder(std::string(kWrongCueFile));
     return failures == 0 ? 0 : 1;
 }

@@ -20,7 +20,7 @@ TEST(ShippedFonts, EachFileLoadsAsItsFamily) {
     };
     for (const auto& font : fonts) {
         SCOPED_TRACE(font.file);
-        const int id = QFontDatabase::addApplicationFont(lember::test::FontPath(font.file));
+        const int id = QFontDatabase::addApplicationFont(lember::test::fontPath(font.file));
         ASSERT_GE(id, 0);
         EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(font.family));
     }
@@ -28,7 +28,7 @@ TEST(ShippedFonts, EachFileLoadsAsItsFamily) {
 
 TEST(ShippedFonts, LicencesTravelWithTheFonts) {
     for (const char* licence : {"fonts-liberation2.copyright", "fonts-wine.copyright"}) {
-        QFile file(lember::test::FontPath(licence));
+        QFile file(lember::test::fontPath(licence));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << licence;
         EXPECT_GT(file.size(), 100) << licence;
     }

@@ -19,7 +19,7 @@ struct PictureCase {
     QSize size;
 };
 
-void ExpectPicture(const PictureCase& picture) {
+void expectPicture(const PictureCase& picture) {
     SCOPED_TRACE(picture.path.toStdString());
     QImageReader reader(picture.path);
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
@@ -31,11 +31,11 @@ void ExpectPicture(const PictureCase& picture) {
 }
 
 TEST(CardPictures, EveryLetterHasAJpegOfItsCardsPictureSize) {
-    for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        const lember::LetterCard* card = lember::FindCard(letter.Number);
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        const lember::LetterCard* card = lember::findCard(letter.number);
         ASSERT_NE(card, nullptr);
-        ExpectPicture(
-            {":/pictures/" + QString::fromStdString(lember::PictureFileName(letter.Number)), "jpeg",
+        expectPicture(
+            {":/pictures/" + QString::fromStdString(lember::pictureFileName(letter.number)), "jpeg",
              QSize(card->pictureSize.width, card->pictureSize.height)});
     }
 }
@@ -47,17 +47,17 @@ TEST(CardPictures, LetterFortyTwosPictureIsTwoPixelsLargerEachWay) {
 
 TEST(CardPictures, NoTwoCardsShareAPicture) {
     QList<QByteArray> seen;
-    for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        QFile file(":/pictures/" + QString::fromStdString(lember::PictureFileName(letter.Number)));
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        QFile file(":/pictures/" + QString::fromStdString(lember::pictureFileName(letter.number)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_FALSE(seen.contains(bytes)) << "card " << letter.Number;
+        EXPECT_FALSE(seen.contains(bytes)) << "card " << letter.number;
         seen.append(bytes);
     }
 }
 
 // The relative luminance (0 black .. 1 white) of a pixel, as the WCAG defines it.
-double Luminance(QRgb rgb) {
+double luminance(QRgb rgb) {
     auto linear = [](int channel) {
         const double c = channel / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -68,30 +68,30 @@ double Luminance(QRgb rgb) {
 // The cards have no background of their own, so each picture's edge meets the pale sky of the top
 // picture around it: a dark or busy edge would show as a pasted rectangle.
 TEST(CardPictures, EveryPictureHasALightEdge) {
-    for (const lember::LetterEntry& letter : lember::AllLetters()) {
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
         const QImage picture(":/pictures/" +
-                             QString::fromStdString(lember::PictureFileName(letter.Number)));
+                             QString::fromStdString(lember::pictureFileName(letter.number)));
         ASSERT_FALSE(picture.isNull());
         double darkest = 1;
         for (int x = 0; x < 240; ++x) {
             darkest = std::min(
-                {darkest, Luminance(picture.pixel(x, 0)), Luminance(picture.pixel(x, 179))});
+                {darkest, luminance(picture.pixel(x, 0)), luminance(picture.pixel(x, 179))});
         }
         for (int y = 0; y < 180; ++y) {
             darkest = std::min(
-                {darkest, Luminance(picture.pixel(0, y)), Luminance(picture.pixel(239, y))});
+                {darkest, luminance(picture.pixel(0, y)), luminance(picture.pixel(239, y))});
         }
-        EXPECT_GT(darkest, 0.75) << "card " << letter.Number;
+        EXPECT_GT(darkest, 0.75) << "card " << letter.number;
     }
 }
 
 TEST(WindowPictures, TopAndBottomAreJpegsOf800By350) {
-    ExpectPicture({":/pictures/top.jpg", "jpeg", QSize(800, 350)});
-    ExpectPicture({":/pictures/bottom.jpg", "jpeg", QSize(800, 350)});
+    expectPicture({":/pictures/top.jpg", "jpeg", QSize(800, 350)});
+    expectPicture({":/pictures/bottom.jpg", "jpeg", QSize(800, 350)});
 }
 
 // The bits per pixel as the BMP header records them (a 24-bit bitmap is what the About box shows).
-int BmpBitsPerPixel(const QString& path) {
+int bmpBitsPerPixel(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return -1;
@@ -104,12 +104,12 @@ int BmpBitsPerPixel(const QString& path) {
 }
 
 TEST(Icons, AboutIconIsA24BitBitmapOf120By120) {
-    ExpectPicture({":/icons/about.bmp", "bmp", QSize(120, 120)});
-    EXPECT_EQ(BmpBitsPerPixel(":/icons/about.bmp"), 24);
+    expectPicture({":/icons/about.bmp", "bmp", QSize(120, 120)});
+    EXPECT_EQ(bmpBitsPerPixel(":/icons/about.bmp"), 24);
 }
 
 TEST(Icons, ApplicationIconIsA32By32PngWithTransparency) {
-    ExpectPicture({":/icons/lember.png", "png", QSize(32, 32)});
+    expectPicture({":/icons/lember.png", "png", QSize(32, 32)});
     const QImage icon(":/icons/lember.png");
     EXPECT_TRUE(icon.hasAlphaChannel());
     EXPECT_EQ(icon.depth(), 32);
@@ -119,7 +119,7 @@ TEST(Icons, ApplicationIconIsA32By32PngWithTransparency) {
 TEST(Icons, DesktopSizesArePresent) {
     const QString base = QStringLiteral(LEMBER_ASSETS_SOURCE_DIR) + "/icons/hicolor/";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        ExpectPicture({base + QStringLiteral("%1x%1/apps/org.lember.Lember.png").arg(size), "png",
+        expectPicture({base + QStringLiteral("%1x%1/apps/org.lember.Lember.png").arg(size), "png",
                        QSize(size, size)});
     }
     QFile scalable(base + "scalable/apps/org.lember.Lember.svg");

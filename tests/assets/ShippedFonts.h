@@ -5,7 +5,7 @@
 namespace lember::test {
 
 // A file in the build's font folder.
-inline QString FontPath(const char* name) {
+inline QString fontPath(const char* name) {
     return QStringLiteral(LEMBER_BUILD_DATA_DIR "/fonts/") + QLatin1String(name);
 }
 

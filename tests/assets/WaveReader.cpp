@@ -10,29 +10,29 @@ namespace lember::test {
 
 namespace {
 
-std::uint32_t Le32(const unsigned char* p) {
+std::uint32_t le32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
 
-std::uint16_t Le16(const unsigned char* p) {
+std::uint16_t le16(const unsigned char* p) {
     return std::uint16_t(p[0] | p[1] << 8);
 }
 
-double ToDbfs(double amplitude) {
+double toDbfs(double amplitude) {
     return amplitude > 0 ? 20 * std::log10(amplitude / 32768.0) : -200;
 }
 
 } // namespace
 
-double PcmWave::Seconds() const {
+double PcmWave::seconds() const {
     if (channels <= 0 || sampleRate <= 0) {
         return 0;
     }
     return double(samples.size()) / channels / sampleRate;
 }
 
-double PcmWave::RmsDbfs() const {
+double PcmWave::rmsDbfs() const {
     if (samples.empty()) {
         return -200;
     }
@@ -40,18 +40,18 @@ double PcmWave::RmsDbfs() const {
     for (std::int16_t sample : samples) {
         sum += double(sample) * sample;
     }
-    return ToDbfs(std::sqrt(sum / double(samples.size())));
+    return toDbfs(std::sqrt(sum / double(samples.size())));
 }
 
-double PcmWave::PeakDbfs() const {
+double PcmWave::peakDbfs() const {
     int peak = 0;
     for (std::int16_t sample : samples) {
         peak = std::max(peak, std::abs(int(sample)));
     }
-    return ToDbfs(peak);
+    return toDbfs(peak);
 }
 
-std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error) {
+std::optional<PcmWave> readPcmWave(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open";
@@ -71,20 +71,20 @@ std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error) 
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const unsigned char* chunk = bytes.data() + at;
-        const std::uint32_t size = Le32(chunk + 4);
+        const std::uint32_t size = le32(chunk + 4);
         if (size > bytes.size() - at - 8) {
             error = "chunk runs past the end of the file";
             return std::nullopt;
         }
         const unsigned char* body = chunk + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || Le16(body) != 1) {
+            if (size < 16 || le16(body) != 1) {
                 error = "format is not plain PCM";
                 return std::nullopt;
             }
-            wave.channels = Le16(body + 2);
-            wave.sampleRate = int(Le32(body + 4));
-            wave.bitsPerSample = Le16(body + 14);
+            wave.channels = le16(body + 2);
+            wave.sampleRate = int(le32(body + 4));
+            wave.bitsPerSample = le16(body + 14);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat || wave.bitsPerSample != 16) {
@@ -93,7 +93,7 @@ std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error) 
             }
             wave.samples.resize(size / 2);
             for (std::size_t i = 0; i < wave.samples.size(); ++i) {
-                wave.samples[i] = std::int16_t(Le16(body + 2 * i));
+                wave.samples[i] = std::int16_t(le16(body + 2 * i));
             }
             haveData = true;
         }

@@ -16,12 +16,12 @@ struct PcmWave {
     int bitsPerSample = 0;
     std::vector<std::int16_t> samples; // interleaved
 
-    double Seconds() const;
-    double RmsDbfs() const;
-    double PeakDbfs() const;
+    double seconds() const;
+    double rmsDbfs() const;
+    double peakDbfs() const;
 };
 
 // The decoded file, or nothing with `error` saying why.
-std::optional<PcmWave> ReadPcmWave(const std::string& path, std::string& error);
+std::optional<PcmWave> readPcmWave(const std::string& path, std::string& error);
 
 } // namespace lember::test

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
-    lember::InitAssets();
+    lember::initAssets();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@ namespace {
 
 TEST(CardLayout, EveryCardSharesTheCardAreaButLetter53IsOnePixelHigher) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        const LetterCard* card = FindCard(n);
+        const LetterCard* card = findCard(n);
         ASSERT_NE(card, nullptr) << n;
         EXPECT_EQ(card->number, n);
         const Rect expected = n == 53 ? Rect{395, 6, 368, 335} : Rect{395, 7, 368, 335};
@@ -21,38 +21,38 @@ TEST(CardLayout, EveryCardSharesTheCardAreaButLetter53IsOnePixelHigher) {
 TEST(CardLayout, Letter42sPictureIsLargerAndClippedByTheBox) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         const Size expected = n == 42 ? Size{242, 182} : Size{240, 180};
-        EXPECT_EQ(FindCard(n)->pictureSize, expected) << n;
+        EXPECT_EQ(findCard(n)->pictureSize, expected) << n;
     }
 }
 
 TEST(CardLayout, NumbersOutsideTheAlphabetHaveNoCardAndNoButton) {
     for (const LetterNumber n : {0, -1, 61, INT_MAX, INT_MIN}) {
-        EXPECT_EQ(FindCard(n), nullptr) << n;
-        EXPECT_EQ(LetterButtonRect(n), (Rect{0, 0, 0, 0})) << n;
+        EXPECT_EQ(findCard(n), nullptr) << n;
+        EXPECT_EQ(letterButtonRect(n), (Rect{0, 0, 0, 0})) << n;
     }
 }
 
 TEST(CardLayout, WordAndLetterTextsComeFromTheCatalogueWithTheirFonts) {
-    for (const LetterEntry& entry : AllLetters()) {
-        const LetterCard& card = *FindCard(entry.Number);
+    for (const LetterEntry& entry : allLetters()) {
+        const LetterCard& card = *findCard(entry.number);
         EXPECT_EQ(card.word.role, CardTextRole::Word);
-        EXPECT_EQ(card.word.text, entry.WordText);
+        EXPECT_EQ(card.word.text, entry.wordText);
         EXPECT_EQ(card.word.pixelHeight, 37);
-        EXPECT_EQ(card.word.colour, entry.Number == 53 ? TextColour::Red : TextColour::Purple);
-        EXPECT_EQ(card.word.labelNumber, 2 * entry.Number + 1);
+        EXPECT_EQ(card.word.colour, entry.number == 53 ? TextColour::Red : TextColour::Purple);
+        EXPECT_EQ(card.word.labelNumber, 2 * entry.number + 1);
         EXPECT_EQ(card.letter.role, CardTextRole::Letter);
-        EXPECT_EQ(card.letter.text, entry.LetterText);
+        EXPECT_EQ(card.letter.text, entry.letterText);
         EXPECT_EQ(card.letter.pixelHeight, 64);
         EXPECT_EQ(card.letter.colour, TextColour::WindowText);
-        EXPECT_EQ(card.letter.labelNumber, 2 * entry.Number + 2);
-        EXPECT_EQ(card.extras.size(), entry.ExtraTexts.size());
+        EXPECT_EQ(card.letter.labelNumber, 2 * entry.number + 2);
+        EXPECT_EQ(card.extras.size(), entry.extraTexts.size());
     }
 }
 
 TEST(CardLayout, WordsStandAtY200AndLettersAtY240ButForNamedCards) {
     const std::set<LetterNumber> raisedWords = {29, 36, 38, 43, 45, 46};
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        const LetterCard& card = *FindCard(n);
+        const LetterCard& card = *findCard(n);
         EXPECT_EQ(card.word.position.y, raisedWords.contains(n) ? 199 : 200) << n;
         EXPECT_EQ(card.letter.position.y, n == 56 ? 248 : 240) << n;
     }
@@ -69,8 +69,8 @@ TEST(CardLayout, SampleTextPositions) {
         {21, {180, 200}, {109, 240}}, {40, {232, 200}, {119, 240}}, {46, {73, 199}, {65, 240}},
         {54, {142, 200}, {39, 240}},  {56, {112, 200}, {134, 248}}, {60, {134, 200}, {117, 240}}};
     for (const Case& c : cases) {
-        EXPECT_EQ(FindCard(c.n)->word.position, c.word) << c.n;
-        EXPECT_EQ(FindCard(c.n)->letter.position, c.letter) << c.n;
+        EXPECT_EQ(findCard(c.n)->word.position, c.word) << c.n;
+        EXPECT_EQ(findCard(c.n)->letter.position, c.letter) << c.n;
     }
 }
 
@@ -95,7 +95,7 @@ TEST(CardLayout, CompositeCardsPlaceTheirExtrasWithTheirLabels) {
     };
     std::set<int> labels;
     for (const Case& c : cases) {
-        const auto extras = FindCard(c.n)->extras;
+        const auto extras = findCard(c.n)->extras;
         ASSERT_LT(c.index, extras.size()) << c.n;
         const CardText& extra = extras[c.index];
         EXPECT_EQ(extra.role, CardTextRole::Extra);
@@ -116,18 +116,18 @@ TEST(LetterGrid, ButtonsFillTenColumnsRowByRow) {
                           {10, {692, 356, 74, 25}}, {11, {17, 387, 74, 25}},
                           {51, {17, 511, 74, 25}},  {60, {692, 511, 74, 25}}};
     for (const Case& c : cases) {
-        EXPECT_EQ(LetterButtonRect(c.n), c.rect) << c.n;
+        EXPECT_EQ(letterButtonRect(c.n), c.rect) << c.n;
     }
 }
 
 TEST(LetterGrid, ButtonsNeitherOverlapNorLeaveTheClientArea) {
     for (LetterNumber a = 1; a <= kLetterCount; ++a) {
-        const Rect r = LetterButtonRect(a);
+        const Rect r = letterButtonRect(a);
         EXPECT_GE(r.x, 0);
         EXPECT_LE(r.x + r.width, 784) << a;
         EXPECT_LE(r.y + r.height, 542) << a;
         for (LetterNumber b = a + 1; b <= kLetterCount; ++b) {
-            const Rect s = LetterButtonRect(b);
+            const Rect s = letterButtonRect(b);
             const bool apart = r.x + r.width <= s.x || s.x + s.width <= r.x ||
                                r.y + r.height <= s.y || s.y + s.height <= r.y;
             EXPECT_TRUE(apart) << a << " and " << b;

@@ -9,22 +9,22 @@ namespace lember {
 namespace {
 
 TEST(LetterCatalogue, HoldsSixtyRowsNumberedByTheirPlace) {
-    ASSERT_EQ(AllLetters().size(), 60u);
-    for (std::size_t i = 0; i < AllLetters().size(); ++i) {
-        const LetterEntry& entry = AllLetters()[i];
-        EXPECT_EQ(entry.Number, static_cast<LetterNumber>(i + 1));
-        EXPECT_EQ(FindLetter(entry.Number), &entry);
-        EXPECT_FALSE(entry.ButtonCaption.empty());
-        EXPECT_FALSE(entry.WordText.empty());
-        EXPECT_FALSE(entry.LetterText.empty());
+    ASSERT_EQ(allLetters().size(), 60u);
+    for (std::size_t i = 0; i < allLetters().size(); ++i) {
+        const LetterEntry& entry = allLetters()[i];
+        EXPECT_EQ(entry.number, static_cast<LetterNumber>(i + 1));
+        EXPECT_EQ(findLetter(entry.number), &entry);
+        EXPECT_FALSE(entry.buttonCaption.empty());
+        EXPECT_FALSE(entry.wordText.empty());
+        EXPECT_FALSE(entry.letterText.empty());
     }
 }
 
 TEST(LetterCatalogue, NumbersOutsideTheAlphabetHaveNoEntry) {
     for (const LetterNumber n : {0, -1, 61, 100, INT_MAX, INT_MIN}) {
-        EXPECT_EQ(FindLetter(n), nullptr) << n;
-        EXPECT_EQ(SoundFileName(n), "") << n;
-        EXPECT_EQ(PictureFileName(n), "") << n;
+        EXPECT_EQ(findLetter(n), nullptr) << n;
+        EXPECT_EQ(soundFileName(n), "") << n;
+        EXPECT_EQ(pictureFileName(n), "") << n;
     }
 }
 
@@ -39,11 +39,11 @@ class LetterRow : public testing::TestWithParam<RowCase> {};
 
 TEST_P(LetterRow, HasItsTextsToTheCharacter) {
     const RowCase& row = GetParam();
-    const LetterEntry* entry = FindLetter(row.number);
+    const LetterEntry* entry = findLetter(row.number);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->ButtonCaption, row.caption);
-    EXPECT_EQ(entry->WordText, row.word);
-    EXPECT_EQ(entry->LetterText, row.letter);
+    EXPECT_EQ(entry->buttonCaption, row.caption);
+    EXPECT_EQ(entry->wordText, row.word);
+    EXPECT_EQ(entry->letterText, row.letter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{60, "Iу lу", "lункlыбзэ", "Iу lу"}));
 
 // Decodes UTF-8 into code points; the table is all valid UTF-8.
-std::u32string CodePoints(std::string_view text) {
+std::u32string codePoints(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -81,26 +81,26 @@ TEST(LetterCatalogue, PalochkaIsCapitalIOnlyWhereNamedAndOtherLettersAreCyrillic
         return (n == 2 && field == "letter") || ((n == 12 || n == 58) && field == "word") ||
                ((n == 59 || n == 60) && (field == "caption" || field == "letter"));
     };
-    for (const LetterEntry& entry : AllLetters()) {
+    for (const LetterEntry& entry : allLetters()) {
         const std::pair<std::string_view, std::string_view> fields[] = {
-            {"caption", entry.ButtonCaption},
-            {"word", entry.WordText},
-            {"letter", entry.LetterText}};
+            {"caption", entry.buttonCaption},
+            {"word", entry.wordText},
+            {"letter", entry.letterText}};
         for (const auto& [field, text] : fields) {
             bool sawCapitalI = false;
-            for (const char32_t c : CodePoints(text)) {
+            for (const char32_t c : codePoints(text)) {
                 const bool cyrillic = c >= 0x0400 && c <= 0x04FF;
                 const bool allowed =
                     cyrillic || c == U' ' || c == U'(' || c == U')' || c == U'I' || c == U'l';
-                EXPECT_TRUE(allowed) << entry.Number << " " << field << " U+" << std::hex
+                EXPECT_TRUE(allowed) << entry.number << " " << field << " U+" << std::hex
                                      << static_cast<unsigned>(c);
                 sawCapitalI = sawCapitalI || c == U'I';
             }
-            EXPECT_EQ(sawCapitalI, expectCapitalI(entry.Number, field))
-                << entry.Number << " " << field;
+            EXPECT_EQ(sawCapitalI, expectCapitalI(entry.number, field))
+                << entry.number << " " << field;
         }
-        for (const ExtraText& extra : entry.ExtraTexts) {
-            EXPECT_EQ(CodePoints(extra.text).find(U'I'), std::u32string::npos) << entry.Number;
+        for (const ExtraText& extra : entry.extraTexts) {
+            EXPECT_EQ(codePoints(extra.text).find(U'I'), std::u32string::npos) << entry.number;
         }
     }
 }
@@ -108,24 +108,24 @@ TEST(LetterCatalogue, PalochkaIsCapitalIOnlyWhereNamedAndOtherLettersAreCyrillic
 // A caption and the card's big letter are the same text, except where the palochka differs
 // (letter 2) and where the card's text carries a trailing space (letter 16).
 TEST(LetterCatalogue, ButtonCaptionsMatchLetterTextsButForTwoLetters) {
-    for (const LetterEntry& entry : AllLetters()) {
-        if (entry.Number == 2 || entry.Number == 16) {
-            EXPECT_NE(entry.ButtonCaption, entry.LetterText) << entry.Number;
+    for (const LetterEntry& entry : allLetters()) {
+        if (entry.number == 2 || entry.number == 16) {
+            EXPECT_NE(entry.buttonCaption, entry.letterText) << entry.number;
         } else {
-            EXPECT_EQ(entry.ButtonCaption, entry.LetterText) << entry.Number;
+            EXPECT_EQ(entry.buttonCaption, entry.letterText) << entry.number;
         }
     }
-    EXPECT_EQ(std::string(FindLetter(16)->ButtonCaption) + " ", FindLetter(16)->LetterText);
+    EXPECT_EQ(std::string(findLetter(16)->buttonCaption) + " ", findLetter(16)->letterText);
 }
 
 TEST(LetterCatalogue, TwoLettersWithButtonsBeginningEAreDistinct) {
-    const LetterEntry* shortA = FindLetter(2);
-    const LetterEntry* loanE = FindLetter(56);
-    EXPECT_TRUE(shortA->ButtonCaption.starts_with("Э э"));
-    EXPECT_TRUE(loanE->ButtonCaption.starts_with("Э э"));
-    EXPECT_NE(shortA->ButtonCaption, loanE->ButtonCaption);
-    EXPECT_NE(shortA->WordText, loanE->WordText);
-    EXPECT_NE(SoundFileName(2), SoundFileName(56));
+    const LetterEntry* shortA = findLetter(2);
+    const LetterEntry* loanE = findLetter(56);
+    EXPECT_TRUE(shortA->buttonCaption.starts_with("Э э"));
+    EXPECT_TRUE(loanE->buttonCaption.starts_with("Э э"));
+    EXPECT_NE(shortA->buttonCaption, loanE->buttonCaption);
+    EXPECT_NE(shortA->wordText, loanE->wordText);
+    EXPECT_NE(soundFileName(2), soundFileName(56));
 }
 
 TEST(LetterCatalogue, OnlyFourCardsCarryExtraTexts) {
@@ -147,12 +147,12 @@ TEST(LetterCatalogue, OnlyFourCardsCarryExtraTexts) {
           {"нагъыщэ", TextColour::Black, 27}}},
     };
     std::size_t withExtras = 0;
-    for (const LetterEntry& entry : AllLetters()) {
-        withExtras += entry.ExtraTexts.empty() ? 0 : 1;
+    for (const LetterEntry& entry : allLetters()) {
+        withExtras += entry.extraTexts.empty() ? 0 : 1;
     }
     EXPECT_EQ(withExtras, composites.size());
     for (const auto& [number, expected] : composites) {
-        const auto extras = FindLetter(number)->ExtraTexts;
+        const auto extras = findLetter(number)->extraTexts;
         ASSERT_EQ(extras.size(), expected.size()) << number;
         for (std::size_t i = 0; i < extras.size(); ++i) {
             EXPECT_EQ(extras[i].text, expected[i].text) << number << "/" << i;
@@ -166,10 +166,10 @@ TEST(LetterCatalogue, FileNamesCarryTheNumberWithoutLeadingZeros) {
     const std::pair<LetterNumber, std::string_view> sounds[] = {
         {1, "1z1.wav"}, {9, "1z9.wav"}, {10, "1z10.wav"}, {53, "1z53.wav"}, {60, "1z60.wav"}};
     for (const auto& [n, name] : sounds) {
-        EXPECT_EQ(SoundFileName(n), name);
+        EXPECT_EQ(soundFileName(n), name);
     }
-    EXPECT_EQ(PictureFileName(1), "card01.jpg");
-    EXPECT_EQ(PictureFileName(60), "card60.jpg");
+    EXPECT_EQ(pictureFileName(1), "card01.jpg");
+    EXPECT_EQ(pictureFileName(60), "card60.jpg");
 }
 
 TEST(LetterCatalogue, FixedColoursHaveTheirRgbValues) {
@@ -179,7 +179,7 @@ TEST(LetterCatalogue, FixedColoursHaveTheirRgbValues) {
         {TextColour::Fuchsia, {255, 0, 255}}, {TextColour::Maroon, {128, 0, 0}},
         {TextColour::Blue, {0, 0, 255}}};
     for (const auto& [colour, rgb] : colours) {
-        EXPECT_EQ(ColourValue(colour), rgb);
+        EXPECT_EQ(colourValue(colour), rgb);
     }
 }
 

@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 
 // A window may be gone by the time a request about it arrives; that must not end the test, as
 // Xlib's default handler would.
-int IgnoreXError(Display*, XErrorEvent*) {
+int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -24,7 +24,7 @@ int IgnoreXError(Display*, XErrorEvent*) {
 DesktopUser::DesktopUser() {
     const char* name = std::getenv("DISPLAY");
     displayName_ = name != nullptr ? name : "";
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(ignoreXError);
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
         throw std::runtime_error("no X display (DISPLAY=" + displayName_ + ")");
@@ -51,7 +51,7 @@ DesktopUser::~DesktopUser() {
     XCloseDisplay(display_);
 }
 
-void DesktopUser::Pump(std::chrono::milliseconds wait) {
+void DesktopUser::pump(std::chrono::milliseconds wait) {
     if (XPending(display_) == 0) {
         pollfd watch{ConnectionNumber(display_), POLLIN, 0};
         poll(&watch, 1, static_cast<int>(wait.count()));
@@ -87,7 +87,7 @@ void DesktopUser::Pump(std::chrono::milliseconds wait) {
     }
 }
 
-pid_t DesktopUser::OwnerOf(XWindow window) {
+pid_t DesktopUser::ownerOf(XWindow window) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
@@ -105,16 +105,16 @@ pid_t DesktopUser::OwnerOf(XWindow window) {
     return owner;
 }
 
-XWindow DesktopUser::WaitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout) {
+XWindow DesktopUser::waitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        Pump(std::chrono::milliseconds(10));
+        pump(std::chrono::milliseconds(10));
         for (auto it = newlyMapped_.begin(); it != newlyMapped_.end(); ++it) {
             const XWindow window = it->first;
             const Tracked& tracked = windows_[window];
             // Qt's popups carry no _NET_WM_PID; on a display of the test's own, they are the
             // program's.
-            if (tracked.popup ? popups : OwnerOf(window) == pid) {
+            if (tracked.popup ? popups : ownerOf(window) == pid) {
                 newlyMapped_.erase(it);
                 return window;
             }
@@ -123,10 +123,10 @@ XWindow DesktopUser::WaitForNewWindow(pid_t pid, bool popups, std::chrono::milli
     return 0;
 }
 
-bool DesktopUser::WaitForWindowGone(XWindow window, std::chrono::milliseconds timeout) {
+bool DesktopUser::waitForWindowGone(XWindow window, std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        Pump(std::chrono::milliseconds(10));
+        pump(std::chrono::milliseconds(10));
         const auto it = windows_.find(window);
         if (it == windows_.end() || !it->second.mapped) {
             return true;
@@ -135,12 +135,12 @@ bool DesktopUser::WaitForWindowGone(XWindow window, std::chrono::milliseconds ti
     return false;
 }
 
-bool DesktopUser::WaitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
+bool DesktopUser::waitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
                                          std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
     const int drawsBefore = windows_.contains(window) ? windows_[window].draws : 0;
     while (Clock::now() < deadline) {
-        Pump(std::chrono::milliseconds(10));
+        pump(std::chrono::milliseconds(10));
         const auto it = windows_.find(window);
         if (it == windows_.end()) {
             return false;
@@ -152,7 +152,7 @@ bool DesktopUser::WaitUntilDrawnAndQuiet(XWindow window, std::chrono::millisecon
     return false;
 }
 
-ScreenRect DesktopUser::Geometry(XWindow window) {
+ScreenRect DesktopUser::geometry(XWindow window) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display_, window, &attributes);
     int x = 0;
@@ -162,14 +162,14 @@ ScreenRect DesktopUser::Geometry(XWindow window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-void DesktopUser::Click(int screenX, int screenY) {
+void DesktopUser::click(int screenX, int screenY) {
     XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XSync(display_, False);
 }
 
-void DesktopUser::PressKey(const char* keysymName) {
+void DesktopUser::pressKey(const char* keysymName) {
     const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
     XTestFakeKeyEvent(display_, key, True, CurrentTime);
     XTestFakeKeyEvent(display_, key, False, CurrentTime);

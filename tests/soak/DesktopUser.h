@@ -31,22 +31,22 @@ public:
     DesktopUser(const DesktopUser&) = delete;
     DesktopUser& operator=(const DesktopUser&) = delete;
 
-    const std::string& DisplayName() const { return displayName_; }
+    const std::string& displayName() const { return displayName_; }
 
     // The next window of process `pid` to be mapped from now on (a top-level window or, with
     // popups, also a menu), or 0 when none is mapped within `timeout`.
-    XWindow WaitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout);
+    XWindow waitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout);
     // Whether `window` is unmapped or destroyed within `timeout`.
-    bool WaitForWindowGone(XWindow window, std::chrono::milliseconds timeout);
+    bool waitForWindowGone(XWindow window, std::chrono::milliseconds timeout);
     // Waits until `window` has been drawn into and then left alone for `quiet`; false when it is
     // not drawn into within `timeout`.
-    bool WaitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
+    bool waitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
                                 std::chrono::milliseconds timeout);
 
-    ScreenRect Geometry(XWindow window);
-    void Click(int screenX, int screenY);
+    ScreenRect geometry(XWindow window);
+    void click(int screenX, int screenY);
     // A key by its X keysym name: "Right", "Down", "Return".
-    void PressKey(const char* keysymName);
+    void pressKey(const char* keysymName);
 
 private:
     struct Tracked {
@@ -58,8 +58,8 @@ private:
     };
 
     // Handles whatever the display has sent, waiting up to `wait` for something to arrive.
-    void Pump(std::chrono::milliseconds wait);
-    pid_t OwnerOf(XWindow window);
+    void pump(std::chrono::milliseconds wait);
+    pid_t ownerOf(XWindow window);
 
     std::string displayName_;
     Display* display_ = nullptr;

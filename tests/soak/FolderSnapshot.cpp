@@ -8,7 +8,7 @@ namespace lember {
 namespace {
 
 // FNV-1a over the file's bytes.
-std::uint64_t ContentHash(const std::filesystem::path& file) {
+std::uint64_t contentHash(const std::filesystem::path& file) {
     std::uint64_t hash = 14695981039346656037ull;
     std::ifstream in(file, std::ios::binary);
     std::array<char, 65536> buffer{};
@@ -23,7 +23,7 @@ std::uint64_t ContentHash(const std::filesystem::path& file) {
 
 } // namespace
 
-FolderSnapshot TakeSnapshot(const std::filesystem::path& folder) {
+FolderSnapshot takeSnapshot(const std::filesystem::path& folder) {
     FolderSnapshot snapshot;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -41,14 +41,14 @@ FolderSnapshot TakeSnapshot(const std::filesystem::path& folder) {
         entry.changedNs =
             std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
         if (S_ISREG(status.st_mode)) {
-            entry.contentHash = ContentHash(it->path());
+            entry.contentHash = contentHash(it->path());
         }
         snapshot[std::filesystem::relative(it->path(), folder).string()] = entry;
     }
     return snapshot;
 }
 
-std::vector<std::string> Differences(const FolderSnapshot& before, const FolderSnapshot& after) {
+std::vector<std::string> differences(const FolderSnapshot& before, const FolderSnapshot& after) {
     std::vector<std::string> differences;
     for (const auto& [path, entry] : before) {
         const auto now = after.find(path);

@@ -23,9 +23,9 @@ struct SnapshotEntry {
 // Paths relative to the folder. A folder that does not exist has an empty snapshot.
 using FolderSnapshot = std::map<std::string, SnapshotEntry>;
 
-FolderSnapshot TakeSnapshot(const std::filesystem::path& folder);
+FolderSnapshot takeSnapshot(const std::filesystem::path& folder);
 
 // One line per difference: "created P", "removed P" or "changed P".
-std::vector<std::string> Differences(const FolderSnapshot& before, const FolderSnapshot& after);
+std::vector<std::string> differences(const FolderSnapshot& before, const FolderSnapshot& after);
 
 } // namespace lember

@@ -72,7 +72,7 @@ struct SessionFolders {
     fs::path root;
 };
 
-std::vector<std::string> SessionEnvironment(const SessionFolders& folders) {
+std::vector<std::string> sessionEnvironment(const SessionFolders& folders) {
     const std::set<std::string> replaced{"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                          "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
                                          "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
@@ -112,13 +112,13 @@ public:
             return;
         }
         base_ = pattern;
-        fs::create_directories(Writes());
+        fs::create_directories(writes());
         fs::create_directories(base_ / "work");
         options_ =
-            "lowerdir=/tmp,upperdir=" + Writes().string() + ",workdir=" + (base_ / "work").string();
+            "lowerdir=/tmp,upperdir=" + writes().string() + ",workdir=" + (base_ / "work").string();
         const pid_t probe = fork();
         if (probe == 0) {
-            _exit(Enter() ? 0 : 1);
+            _exit(enter() ? 0 : 1);
         }
         int status = 0;
         waitpid(probe, &status, 0);
@@ -133,12 +133,12 @@ public:
     TmpOverlay(const TmpOverlay&) = delete;
     TmpOverlay& operator=(const TmpOverlay&) = delete;
 
-    bool Usable() const { return usable_; }
+    bool usable() const { return usable_; }
     // Every file the program created or changed under /tmp, at its path below /tmp.
-    fs::path Writes() const { return base_ / "writes"; }
+    fs::path writes() const { return base_ / "writes"; }
 
     // Puts the calling process into its own mount namespace with the overlay on /tmp.
-    bool Enter() const {
+    bool enter() const {
         return unshare(CLONE_NEWNS) == 0 &&
                mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                mount("overlay", "/tmp", "overlay", 0, options_.c_str()) == 0;
@@ -150,8 +150,8 @@ private:
     bool usable_ = false;
 };
 
-pid_t StartProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
-    const std::vector<std::string> environment = SessionEnvironment(folders);
+pid_t startProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
+    const std::vector<std::string> environment = sessionEnvironment(folders);
     std::vector<char*> envp;
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
@@ -161,7 +161,7 @@ pid_t StartProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
     std::vector<char*> argv{program.data(), nullptr};
     const pid_t child = fork();
     if (child == 0) {
-        if ((tmp.Usable() && !tmp.Enter()) || chdir(folders.work().c_str()) != 0) {
+        if ((tmp.usable() && !tmp.enter()) || chdir(folders.work().c_str()) != 0) {
             _exit(126);
         }
         execve(program.c_str(), argv.data(), envp.data());
@@ -171,7 +171,7 @@ pid_t StartProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
 }
 
 // Waits for the program to end by itself; ends it when it does not. Returns its wait status.
-int WaitForExit(pid_t child, milliseconds timeout, bool& endedByItself) {
+int waitForExit(pid_t child, milliseconds timeout, bool& endedByItself) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -191,71 +191,71 @@ class Session {
 public:
     Session(DesktopUser& user, pid_t program) : user_(user), program_(program) {}
 
-    bool Start() {
-        window_ = user_.WaitForNewWindow(program_, false, seconds(30));
+    bool start() {
+        window_ = user_.waitForNewWindow(program_, false, seconds(30));
         if (window_ == 0 ||
-            !user_.WaitUntilDrawnAndQuiet(window_, milliseconds(300), seconds(10))) {
+            !user_.waitUntilDrawnAndQuiet(window_, milliseconds(300), seconds(10))) {
             return false;
         }
-        const ScreenRect frame = user_.Geometry(window_);
+        const ScreenRect frame = user_.geometry(window_);
         menuHeight_ = frame.height - kClientHeight;
         client_ = {frame.x, frame.y + menuHeight_, frame.width, kClientHeight};
         return menuHeight_ > 0;
     }
 
     // Clicks the centre of `rect`, given in the client area, and lets the window settle.
-    void ClickInClient(ScreenRect rect) {
-        user_.Click(client_.x + rect.x + rect.width / 2, client_.y + rect.y + rect.height / 2);
-        user_.WaitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(10));
+    void clickInClient(ScreenRect rect) {
+        user_.click(client_.x + rect.x + rect.width / 2, client_.y + rect.y + rect.height / 2);
+        user_.waitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(10));
     }
-    void ClickLetter(LetterNumber n) {
-        const Rect button = LetterButtonRect(n);
-        ClickInClient({button.x, button.y, button.width, button.height});
+    void clickLetter(LetterNumber n) {
+        const Rect button = letterButtonRect(n);
+        clickInClient({button.x, button.y, button.width, button.height});
     }
 
     // Opens the first menu ("Файл") with a click on its title; with `toHelp`, moves on to the
     // second ("Справка") with the arrow key. Returns the open menu's window.
-    XWindow OpenMenu(bool toHelp) {
-        user_.Click(client_.x + 20, client_.y - menuHeight_ / 2);
-        XWindow menu = user_.WaitForNewWindow(program_, true, seconds(10));
+    XWindow openMenu(bool toHelp) {
+        user_.click(client_.x + 20, client_.y - menuHeight_ / 2);
+        XWindow menu = user_.waitForNewWindow(program_, true, seconds(10));
         if (menu != 0 && toHelp) {
-            user_.PressKey("Right");
-            menu = user_.WaitForNewWindow(program_, true, seconds(10));
+            user_.pressKey("Right");
+            menu = user_.waitForNewWindow(program_, true, seconds(10));
         }
         if (menu != 0) {
-            user_.WaitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(10));
+            user_.waitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(10));
         }
         return menu;
     }
     // Each menu holds a single item: a click in the menu's middle chooses it.
-    void ChooseOnlyItem(XWindow menu) {
-        const ScreenRect box = user_.Geometry(menu);
-        user_.Click(box.x + box.width / 2, box.y + box.height / 2);
+    void chooseOnlyItem(XWindow menu) {
+        const ScreenRect box = user_.geometry(menu);
+        user_.click(box.x + box.width / 2, box.y + box.height / 2);
     }
 
     // Shows the About box from the menu and closes it with its OK button.
-    bool ShowAndCloseAbout() {
-        const XWindow menu = OpenMenu(true);
+    bool showAndCloseAbout() {
+        const XWindow menu = openMenu(true);
         if (menu == 0) {
             return false;
         }
-        ChooseOnlyItem(menu);
-        const XWindow about = user_.WaitForNewWindow(program_, false, seconds(10));
-        if (about == 0 || !user_.WaitUntilDrawnAndQuiet(about, milliseconds(200), seconds(10))) {
+        chooseOnlyItem(menu);
+        const XWindow about = user_.waitForNewWindow(program_, false, seconds(10));
+        if (about == 0 || !user_.waitUntilDrawnAndQuiet(about, milliseconds(200), seconds(10))) {
             return false;
         }
-        const ScreenRect box = user_.Geometry(about);
-        user_.Click(box.x + kAboutOkButton.x + kAboutOkButton.width / 2,
+        const ScreenRect box = user_.geometry(about);
+        user_.click(box.x + kAboutOkButton.x + kAboutOkButton.width / 2,
                     box.y + kAboutOkButton.y + kAboutOkButton.height / 2);
-        return user_.WaitForWindowGone(about, seconds(10));
+        return user_.waitForWindowGone(about, seconds(10));
     }
 
-    bool Quit() {
-        const XWindow menu = OpenMenu(false);
+    bool quit() {
+        const XWindow menu = openMenu(false);
         if (menu == 0) {
             return false;
         }
-        ChooseOnlyItem(menu);
+        chooseOnlyItem(menu);
         return true;
     }
 
@@ -279,33 +279,33 @@ TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
 
     const TmpOverlay tmp;
     std::vector<fs::path> watched{folders.root, LEMBER_DATA_DIR};
-    if (tmp.Usable()) {
-        watched.push_back(tmp.Writes());
+    if (tmp.usable()) {
+        watched.push_back(tmp.writes());
     } else {
         std::cout << "No overlay on /tmp here: /tmp is checked only through TMPDIR\n";
     }
     std::vector<FolderSnapshot> before;
     for (const fs::path& folder : watched) {
-        before.push_back(TakeSnapshot(folder));
+        before.push_back(takeSnapshot(folder));
     }
 
-    const pid_t program = StartProgram(folders, tmp);
+    const pid_t program = startProgram(folders, tmp);
     ASSERT_GT(program, 0);
     Session session(user, program);
-    bool sessionRan = session.Start();
+    bool sessionRan = session.start();
     if (sessionRan) {
-        session.ClickInClient(kLearningButton);
+        session.clickInClient(kLearningButton);
         for (LetterNumber n : {5, 23, 47, 60}) {
-            session.ClickLetter(n);
+            session.clickLetter(n);
         }
-        session.ClickInClient(kTestButton);
+        session.clickInClient(kTestButton);
         for (LetterNumber n : {2, 14, 31, 45, 58}) {
-            session.ClickLetter(n);
+            session.clickLetter(n);
         }
-        sessionRan = session.ShowAndCloseAbout() && session.ShowAndCloseAbout() && session.Quit();
+        sessionRan = session.showAndCloseAbout() && session.showAndCloseAbout() && session.quit();
     }
     bool endedByItself = false;
-    const int status = WaitForExit(program, sessionRan ? seconds(20) : seconds(0), endedByItself);
+    const int status = waitForExit(program, sessionRan ? seconds(20) : seconds(0), endedByItself);
 
     EXPECT_TRUE(sessionRan) << "the program's windows did not answer as a user expects";
     EXPECT_TRUE(endedByItself) << "the program did not end from its menu";
@@ -313,10 +313,10 @@ TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
-        const std::vector<std::string> differences =
-            Differences(before[i], TakeSnapshot(watched[i]));
-        EXPECT_TRUE(differences.empty())
-            << "under " << watched[i] << ": " << ::testing::PrintToString(differences);
+        const std::vector<std::string> changes =
+            differences(before[i], takeSnapshot(watched[i]));
+        EXPECT_TRUE(changes.empty())
+            << "under " << watched[i] << ": " << ::testing::PrintToString(changes);
     }
 }
 

@@ -36,10 +36,10 @@ struct Expected {
     bool timerRunning = false;
 };
 
-std::set<std::string> KnownSounds() {
+std::set<std::string> knownSounds() {
     std::set<std::string> names{std::string(kRightCueFile), std::string(kWrongCueFile)};
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        names.insert(SoundFileName(n));
+        names.insert(soundFileName(n));
     }
     return names;
 }
@@ -58,19 +58,19 @@ private:
     int wrongAnswers_ = 0;
     int ticks_ = 0;
 
-    template <typename T> T* Control(const QString& name) const {
-        return FindControl<T>(*window_, name);
+    template <typename T> T* control(const QString& name) const {
+        return findControl<T>(*window_, name);
     }
-    QWidget* Card(LetterNumber n) const { return Control<QWidget>(QString("Panel%1").arg(n)); }
-    QTimer* AdvanceTimer() const { return Control<QTimer>("Timer1"); }
-    int Count(const char* label) const { return Control<QLabel>(label)->text().toInt(); }
+    QWidget* card(LetterNumber n) const { return control<QWidget>(QString("Panel%1").arg(n)); }
+    QTimer* advanceTimer() const { return control<QTimer>("Timer1"); }
+    int count(const char* label) const { return control<QLabel>(label)->text().toInt(); }
 
-    int Below(int m) { return std::uniform_int_distribution<int>(0, m - 1)(random_); }
+    int below(int m) { return std::uniform_int_distribution<int>(0, m - 1)(random_); }
 
-    LetterNumber ShownCard() const {
+    LetterNumber shownCard() const {
         LetterNumber shown = 0;
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (Card(n)->isVisible()) {
+            if (card(n)->isVisible()) {
                 if (shown != 0) {
                     return -1; // more than one
                 }
@@ -81,15 +81,15 @@ private:
     }
 
     // A point inside `control`, in the coordinates of the window it belongs to.
-    QPoint RandomPointIn(QWidget* control) {
-        const QPoint local(Below(control->width()), Below(control->height()));
+    QPoint randomPointIn(QWidget* control) {
+        const QPoint local(below(control->width()), below(control->height()));
         return control->mapTo(window_.get(), local);
     }
 
     // Clicks at `point` of the window and updates what is expected from whatever control a user's
     // click there would hit.
-    void ClickAt(QPoint point) {
-        const LetterNumber target = ShownCard();
+    void clickAt(QPoint point) {
+        const LetterNumber target = shownCard();
         QWidget* hit = window_->childAt(point);
         while (hit != nullptr && qobject_cast<QPushButton*>(hit) == nullptr) {
             hit = hit->parentWidget();
@@ -119,50 +119,50 @@ private:
         }
     }
 
-    void Tick() {
-        QMetaObject::invokeMethod(AdvanceTimer(), "timeout");
+    void tick() {
+        QMetaObject::invokeMethod(advanceTimer(), "timeout");
         ++ticks_;
         expected_.timerRunning = false;
         expected_.cardTextsShown = false;
     }
 
-    void RandomEvent() {
-        const int kind = Below(100);
-        if (AdvanceTimer()->isActive() && kind < 15) {
-            Tick();
+    void randomEvent() {
+        const int kind = below(100);
+        if (advanceTimer()->isActive() && kind < 15) {
+            tick();
         } else if (kind < 40) {
-            ClickAt(RandomPointIn(window_->centralWidget()));
+            clickAt(randomPointIn(window_->centralWidget()));
         } else if (kind < 50) {
-            ClickAt(RandomPointIn(Control<QWidget>(Below(2) == 0 ? "Button60" : "Button61")));
-        } else if (kind < 60 && ShownCard() > 0) {
+            clickAt(randomPointIn(control<QWidget>(below(2) == 0 ? "Button60" : "Button61")));
+        } else if (kind < 60 && shownCard() > 0) {
             // A learner who knows the letter: the button of the card on show.
-            ClickAt(RandomPointIn(Control<QWidget>(QString("BitBtn%1").arg(ShownCard()))));
+            clickAt(randomPointIn(control<QWidget>(QString("BitBtn%1").arg(shownCard()))));
         } else {
-            const LetterNumber n = 1 + Below(kLetterCount);
-            ClickAt(RandomPointIn(Control<QWidget>(QString("BitBtn%1").arg(n))));
+            const LetterNumber n = 1 + below(kLetterCount);
+            clickAt(randomPointIn(control<QWidget>(QString("BitBtn%1").arg(n))));
         }
         // Paint what the event changed before the next one comes.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
 
-    void CheckWindow(int event) {
+    void checkWindow(int event) {
         const QByteArray where = QByteArray("after event ") + QByteArray::number(event);
-        QVERIFY2(Count("Label2") == expected_.rights, where);
-        QVERIFY2(Count("Label1") == expected_.errors, where);
-        QVERIFY2(Control<QLabel>("Label1")->isVisible() == expected_.scoreShown, where);
-        QVERIFY2(AdvanceTimer()->isActive() == expected_.timerRunning, where);
-        const LetterNumber shown = ShownCard();
+        QVERIFY2(count("Label2") == expected_.rights, where);
+        QVERIFY2(count("Label1") == expected_.errors, where);
+        QVERIFY2(control<QLabel>("Label1")->isVisible() == expected_.scoreShown, where);
+        QVERIFY2(advanceTimer()->isActive() == expected_.timerRunning, where);
+        const LetterNumber shown = shownCard();
         QVERIFY2(shown >= 0, where + ": more than one card shows");
         if (shown > 0) {
-            QLabel* word = Control<QLabel>(QString("Label%1").arg(2 * shown + 1));
+            QLabel* word = control<QLabel>(QString("Label%1").arg(2 * shown + 1));
             QVERIFY2(word->isVisible() == expected_.cardTextsShown, where);
-            QVERIFY2(window_->CardPicture(shown)->IsDecoded(), where + ": card not painted");
+            QVERIFY2(window_->cardPicture(shown)->isDecoded(), where + ": card not painted");
         }
     }
 
 private Q_SLOTS:
-    void initTestCase() { PrepareProgramResources(); }
+    void initTestCase() { prepareProgramResources(); }
 
     void randomClicksKeepTheWindowConsistent() {
         std::uint32_t seconds = 1'765'000'000;
@@ -170,17 +170,17 @@ private Q_SLOTS:
         window_ = std::make_unique<MainWindow>(player_, [&seconds] { return seconds += 7; });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        CheckWindow(-1);
+        checkWindow(-1);
 
         for (int event = 0; event < kEvents; ++event) {
-            RandomEvent();
-            CheckWindow(event);
+            randomEvent();
+            checkWindow(event);
             if (QTest::currentTestFailed()) {
                 return;
             }
         }
 
-        const std::set<std::string> known = KnownSounds();
+        const std::set<std::string> known = knownSounds();
         for (const PlayRequest& request : player_.requests) {
             QVERIFY2(known.contains(request.fileName), request.fileName.c_str());
         }

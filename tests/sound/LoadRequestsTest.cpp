@@ -13,68 +13,68 @@ const SoundFolders kThere{{"/there"}};
 
 TEST(LoadRequests, ANewRequestTakesThePlaceOfTheOneWaiting) {
     LoadRequests requests;
-    const std::uint64_t first = requests.Post("1z1.wav", kHere);
-    const std::uint64_t second = requests.Post("1z2.wav", kThere);
-    EXPECT_FALSE(requests.IsLatest(first));
-    EXPECT_TRUE(requests.IsLatest(second));
+    const std::uint64_t first = requests.post("1z1.wav", kHere);
+    const std::uint64_t second = requests.post("1z2.wav", kThere);
+    EXPECT_FALSE(requests.isLatest(first));
+    EXPECT_TRUE(requests.isLatest(second));
 
-    const std::optional<LoadRequest> taken = requests.Take();
+    const std::optional<LoadRequest> taken = requests.take();
     ASSERT_TRUE(taken);
-    EXPECT_EQ(taken->Number, second);
-    EXPECT_EQ(taken->FileName, "1z2.wav");
-    EXPECT_EQ(taken->Folders.Places, kThere.Places);
+    EXPECT_EQ(taken->number, second);
+    EXPECT_EQ(taken->fileName, "1z2.wav");
+    EXPECT_EQ(taken->folders.places, kThere.places);
     // The first is gone: the next request is the next one taken.
-    const std::uint64_t third = requests.Post("1z3.wav", kHere);
-    EXPECT_EQ(requests.Take()->Number, third);
+    const std::uint64_t third = requests.post("1z3.wav", kHere);
+    EXPECT_EQ(requests.take()->number, third);
 }
 
 TEST(LoadRequests, ARequestTakenGoesStaleWhenANewerOneComes) {
     LoadRequests requests;
-    const std::uint64_t loading = requests.Post("1z1.wav", kHere);
-    ASSERT_EQ(requests.Take()->Number, loading);
-    EXPECT_TRUE(requests.IsLatest(loading));
+    const std::uint64_t loading = requests.post("1z1.wav", kHere);
+    ASSERT_EQ(requests.take()->number, loading);
+    EXPECT_TRUE(requests.isLatest(loading));
 
-    const std::uint64_t newer = requests.Post("1z2.wav", kHere);
-    EXPECT_FALSE(requests.IsLatest(loading));
-    EXPECT_EQ(requests.Take()->Number, newer);
+    const std::uint64_t newer = requests.post("1z2.wav", kHere);
+    EXPECT_FALSE(requests.isLatest(loading));
+    EXPECT_EQ(requests.take()->number, newer);
 }
 
 TEST(LoadRequests, SupersedeOutdatesTheWaitingAndTheTakenRequest) {
     LoadRequests requests;
-    const std::uint64_t loading = requests.Post("1z1.wav", kHere);
-    ASSERT_TRUE(requests.Take());
-    const std::uint64_t waiting = requests.Post("1z2.wav", kHere);
+    const std::uint64_t loading = requests.post("1z1.wav", kHere);
+    ASSERT_TRUE(requests.take());
+    const std::uint64_t waiting = requests.post("1z2.wav", kHere);
 
-    const std::uint64_t synchronous = requests.Supersede();
-    EXPECT_FALSE(requests.IsLatest(loading));
-    EXPECT_FALSE(requests.IsLatest(waiting));
-    EXPECT_TRUE(requests.IsLatest(synchronous));
+    const std::uint64_t synchronous = requests.supersede();
+    EXPECT_FALSE(requests.isLatest(loading));
+    EXPECT_FALSE(requests.isLatest(waiting));
+    EXPECT_TRUE(requests.isLatest(synchronous));
 
     // The waiting one was dropped, not merely outdated.
-    const std::uint64_t next = requests.Post("1z3.wav", kHere);
-    EXPECT_EQ(requests.Take()->Number, next);
+    const std::uint64_t next = requests.post("1z3.wav", kHere);
+    EXPECT_EQ(requests.take()->number, next);
 }
 
 TEST(LoadRequests, StopEndsAWaitingTakeAndEveryLaterOne) {
     LoadRequests requests;
     std::future<std::optional<LoadRequest>> waiting =
-        std::async(std::launch::async, [&] { return requests.Take(); });
+        std::async(std::launch::async, [&] { return requests.take(); });
     // Gives the thread time to be waiting already; the outcome must be the same if it is not.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    requests.Stop();
+    requests.stop();
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(waiting.get());
 
-    const std::uint64_t late = requests.Post("1z1.wav", kHere);
-    EXPECT_FALSE(requests.IsLatest(late));
-    EXPECT_FALSE(requests.Take());
+    const std::uint64_t late = requests.post("1z1.wav", kHere);
+    EXPECT_FALSE(requests.isLatest(late));
+    EXPECT_FALSE(requests.take());
 }
 
 TEST(LoadRequests, StopDropsTheRequestStillWaiting) {
     LoadRequests requests;
-    requests.Post("1z1.wav", kHere);
-    requests.Stop();
-    EXPECT_FALSE(requests.Take());
+    requests.post("1z1.wav", kHere);
+    requests.stop();
+    EXPECT_FALSE(requests.take());
 }
 
 } // namespace

@@ -34,7 +34,7 @@ constexpr int kRate = 44100;
 constexpr OutputFormat kDiskFormat{kRate, 2};
 constexpr std::size_t kFadeFrames = kRate * 5 / 1000;
 
-void SetEnvironment(const char* name, const std::string& value) {
+void setEnvironment(const char* name, const std::string& value) {
 #ifdef _WIN32
     _putenv_s(name, value.c_str());
 #else
@@ -42,7 +42,7 @@ void SetEnvironment(const char* name, const std::string& value) {
 #endif
 }
 
-void ClearEnvironment(const char* name) {
+void clearEnvironment(const char* name) {
 #ifdef _WIN32
     _putenv_s(name, "");
 #else
@@ -50,54 +50,54 @@ void ClearEnvironment(const char* name) {
 #endif
 }
 
-std::size_t Frames(double seconds) {
+std::size_t frames(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
-bool Near(float a, float b) {
+bool near(float a, float b) {
     return std::abs(a - b) < 1e-6f;
 }
 
 // Index of the first sample from `from` on that satisfies `test`, or the size when none does.
 template <typename Test>
-std::size_t FindFrom(const std::vector<float>& samples, std::size_t from, Test test) {
+std::size_t findFrom(const std::vector<float>& samples, std::size_t from, Test test) {
     const auto at =
         std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(from), samples.end(), test);
     return static_cast<std::size_t>(at - samples.begin());
 }
 
-std::size_t CountOf(const std::vector<float>& samples, float value) {
+std::size_t countOf(const std::vector<float>& samples, float value) {
     return static_cast<std::size_t>(
-        std::count_if(samples.begin(), samples.end(), [&](float v) { return Near(v, value); }));
+        std::count_if(samples.begin(), samples.end(), [&](float v) { return near(v, value); }));
 }
 
 class PlayerOutput : public testing::Test {
 protected:
     TempFolder root_;
-    std::filesystem::path work_ = root_.Make("work");
-    std::filesystem::path share_ = root_.Make("share");
-    std::filesystem::path outputFile_ = root_.Path() / "output.raw";
+    std::filesystem::path work_ = root_.make("work");
+    std::filesystem::path share_ = root_.make("share");
+    std::filesystem::path outputFile_ = root_.path() / "output.raw";
     std::unique_ptr<SdlSoundPlayer> player_;
 
     void SetUp() override {
-        SetEnvironment("SDL_AUDIODRIVER", "disk");
-        SetEnvironment("SDL_DISKAUDIOFILE", outputFile_.string());
-        ClearEnvironment("SDL_DISKAUDIODELAY"); // in real time, one buffer's length per buffer
+        setEnvironment("SDL_AUDIODRIVER", "disk");
+        setEnvironment("SDL_DISKAUDIOFILE", outputFile_.string());
+        clearEnvironment("SDL_DISKAUDIODELAY"); // in real time, one buffer's length per buffer
     }
 
-    void OpenPlayer() {
+    void openPlayer() {
         player_ = std::make_unique<SdlSoundPlayer>(SoundFolders{{work_, share_}});
-        const SdlSoundPlayer::Output& device = player_->Device();
-        ASSERT_EQ(device.Driver, "disk");
-        ASSERT_EQ(device.SampleRate, kDiskFormat.SampleRate);
-        ASSERT_EQ(device.Channels, kDiskFormat.Channels);
+        const SdlSoundPlayer::Output& device = player_->device();
+        ASSERT_EQ(device.driver, "disk");
+        ASSERT_EQ(device.sampleRate, kDiskFormat.sampleRate);
+        ASSERT_EQ(device.channels, kDiskFormat.channels);
     }
 
     // Waits until `count` clips have played to their end; gives up, failing the test, only after
     // far longer than any clip here lasts.
-    void WaitUntilFinished(std::uint64_t count) const {
+    void waitUntilFinished(std::uint64_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (player_->PlaybackProgress().ClipsFinished < count) {
+        while (player_->playbackProgress().clipsFinished < count) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "fewer than " << count << " clips played to their end";
                 return;
@@ -107,9 +107,9 @@ protected:
     }
 
     // Waits until `count` clips have begun to sound, with the same generous limit.
-    void WaitUntilStarted(std::uint64_t count) const {
+    void waitUntilStarted(std::uint64_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (player_->PlaybackProgress().ClipsStarted < count) {
+        while (player_->playbackProgress().clipsStarted < count) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "fewer than " << count << " clips began to sound";
                 return;
@@ -118,12 +118,12 @@ protected:
         }
     }
 
-    virtual void ClosePlayer() { player_.reset(); }
+    virtual void closePlayer() { player_.reset(); }
 
     // Closes the device and returns the left channel of all it was given, checking that the
     // right channel carries the same.
-    std::vector<float> CloseAndListen() {
-        ClosePlayer();
+    std::vector<float> closeAndListen() {
+        closePlayer();
         std::ifstream in(outputFile_, std::ios::binary);
         std::vector<float> stereo;
         float sample = 0;
@@ -140,10 +140,10 @@ protected:
 
     // The alert, sample for sample, begins at the first sound in the output and nothing else
     // sounds until `end`.
-    static void ExpectOnlyTheAlert(const std::vector<float>& left, std::size_t end) {
-        const std::vector<float> alert = SynthesiseAlert(kDiskFormat);
+    static void expectOnlyTheAlert(const std::vector<float>& left, std::size_t end) {
+        const std::vector<float> alert = synthesiseAlert(kDiskFormat);
         const std::size_t frames = alert.size() / 2;
-        const std::size_t first = FindFrom(left, 0, [](float v) { return v != 0.0f; });
+        const std::size_t first = findFrom(left, 0, [](float v) { return v != 0.0f; });
         ASSERT_GT(first, 0u) << "nothing was heard";
         const std::size_t start = first - 1; // the alert's own first sample is silent
         ASSERT_LE(start + frames, std::min(end, left.size()));
@@ -157,26 +157,26 @@ protected:
 };
 
 TEST_F(PlayerOutput, TwoAsynchronousRequestsInARowLeaveOnlyTheSecondAudible) {
-    TempFolder::Write(work_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.4));
-    TempFolder::Write(work_ / "1z2.wav", fixtures::ConstantWave(0.25, 0.3));
-    OpenPlayer();
-    player_->Play("1z1.wav", PlayMode::Asynchronous);
-    player_->Play("1z2.wav", PlayMode::Asynchronous);
-    WaitUntilFinished(1);
-    const std::vector<float> left = CloseAndListen();
+    TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, 0.4));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(0.25, 0.3));
+    openPlayer();
+    player_->play("1z1.wav", PlayMode::Asynchronous);
+    player_->play("1z2.wav", PlayMode::Asynchronous);
+    waitUntilFinished(1);
+    const std::vector<float> left = closeAndListen();
 
     // The first can have sounded only if the device took a buffer between the two requests, and
     // then for no more than that buffer and the fade.
-    const std::size_t firstHeard = CountOf(left, 0.5f);
+    const std::size_t firstHeard = countOf(left, 0.5f);
     EXPECT_LE(firstHeard, 1024u + kFadeFrames);
-    const std::size_t second = CountOf(left, 0.25f);
-    EXPECT_LE(second, Frames(0.3));
-    EXPECT_GE(second, Frames(0.3) - kFadeFrames);
+    const std::size_t second = countOf(left, 0.25f);
+    EXPECT_LE(second, frames(0.3));
+    EXPECT_GE(second, frames(0.3) - kFadeFrames);
 
     // From the moment the second plays alone, it is all there is, to its end, then silence.
-    const std::size_t alone = FindFrom(left, 0, [](float v) { return Near(v, 0.25f); });
+    const std::size_t alone = findFrom(left, 0, [](float v) { return near(v, 0.25f); });
     ASSERT_LT(alone, left.size());
-    const std::size_t end = FindFrom(left, alone, [](float v) { return !Near(v, 0.25f); });
+    const std::size_t end = findFrom(left, alone, [](float v) { return !near(v, 0.25f); });
     EXPECT_EQ(end - alone, second);
     EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(end), left.end(),
                             [](float v) { return v == 0.0f; }));
@@ -184,170 +184,170 @@ TEST_F(PlayerOutput, TwoAsynchronousRequestsInARowLeaveOnlyTheSecondAudible) {
 
 TEST_F(PlayerOutput, TheSynchronousRequestReturnsWhenItsClipHasPlayedToTheEnd) {
     // At half the device's rate, so the clip goes through the resampler as well.
-    TempFolder::Write(work_ / "1Error.wav", fixtures::ConstantWave(0.25, 0.3, 22050));
-    TempFolder::Write(work_ / "1z5.wav", fixtures::ConstantWave(-0.5, 0.05));
-    OpenPlayer();
-    player_->Play("1Error.wav", PlayMode::Synchronous);
-    player_->Play("1z5.wav", PlayMode::Asynchronous);
-    WaitUntilFinished(2);
-    const std::vector<float> left = CloseAndListen();
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.25, 0.3, 22050));
+    TempFolder::write(work_ / "1z5.wav", fixtures::constantWave(-0.5, 0.05));
+    openPlayer();
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    player_->play("1z5.wav", PlayMode::Asynchronous);
+    waitUntilFinished(2);
+    const std::vector<float> left = closeAndListen();
 
-    const std::size_t marker = FindFrom(left, 0, [](float v) { return Near(v, -0.5f); });
+    const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(marker, left.size()) << "the request after the synchronous one was not heard";
-    EXPECT_EQ(CountOf(left, -0.5f), Frames(0.05));
+    EXPECT_EQ(countOf(left, -0.5f), frames(0.05));
 
     // Everything before the next request is the synchronous clip: its whole length, then at
     // most a little silence while the call returned.
     const auto audible = [](float v) { return std::abs(v) > 0.01f; };
-    const std::size_t clipStart = FindFrom(left, 0, audible);
+    const std::size_t clipStart = findFrom(left, 0, audible);
     std::size_t clipEnd = clipStart;
     for (std::size_t i = clipStart; i < marker; ++i) {
         if (audible(left[i])) {
             clipEnd = i + 1;
         }
     }
-    EXPECT_NEAR(static_cast<double>(clipEnd - clipStart), static_cast<double>(Frames(0.3)),
-                Frames(0.3) * 0.02);
-    EXPECT_LT(marker - clipEnd, Frames(0.25));
+    EXPECT_NEAR(static_cast<double>(clipEnd - clipStart), static_cast<double>(frames(0.3)),
+                frames(0.3) * 0.02);
+    EXPECT_LT(marker - clipEnd, frames(0.25));
     EXPECT_NEAR(left[(clipStart + clipEnd) / 2], 0.25f, 0.01f);
 }
 
 TEST_F(PlayerOutput, AMissingFilePlaysTheAlertInTheModeOfTheRequest) {
-    TempFolder::Write(work_ / "1z5.wav", fixtures::ConstantWave(-0.5, 0.05));
-    OpenPlayer();
-    player_->Play("1Error.wav", PlayMode::Synchronous);
-    player_->Play("1z5.wav", PlayMode::Asynchronous);
-    WaitUntilFinished(2);
-    const std::vector<float> left = CloseAndListen();
+    TempFolder::write(work_ / "1z5.wav", fixtures::constantWave(-0.5, 0.05));
+    openPlayer();
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    player_->play("1z5.wav", PlayMode::Asynchronous);
+    waitUntilFinished(2);
+    const std::vector<float> left = closeAndListen();
 
-    const std::size_t marker = FindFrom(left, 0, [](float v) { return Near(v, -0.5f); });
+    const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(marker, left.size());
-    ExpectOnlyTheAlert(left, marker);
+    expectOnlyTheAlert(left, marker);
 }
 
 TEST_F(PlayerOutput, ANumberOutsideTheAlphabetLeavesThePlayingSoundAlone) {
-    TempFolder::Write(share_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.3));
-    OpenPlayer();
+    TempFolder::write(share_ / "1z1.wav", fixtures::constantWave(0.5, 0.3));
+    openPlayer();
     FileSoundCues cues(*player_);
-    cues.PlayLetterSound(1);
+    cues.playLetterSound(1);
     for (const LetterNumber outside : {0, 61, -1}) {
-        cues.PlayLetterSound(outside);
+        cues.playLetterSound(outside);
     }
-    WaitUntilFinished(1);
-    const std::vector<float> left = CloseAndListen();
-    EXPECT_EQ(CountOf(left, 0.5f), Frames(0.3));
+    waitUntilFinished(1);
+    const std::vector<float> left = closeAndListen();
+    EXPECT_EQ(countOf(left, 0.5f), frames(0.3));
 }
 
 TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
     // The disk driver now takes two seconds over each buffer: the clip cannot finish for seconds,
     // and the call must give up long before that.
-    SetEnvironment("SDL_DISKAUDIODELAY", "2000");
-    TempFolder::Write(work_ / "1Error.wav", fixtures::ConstantWave(0.5, 0.1));
-    OpenPlayer();
-    player_->Play("1Error.wav", PlayMode::Synchronous);
-    EXPECT_EQ(player_->PlaybackProgress().ClipsFinished, 0u);
+    setEnvironment("SDL_DISKAUDIODELAY", "2000");
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));
+    openPlayer();
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    EXPECT_EQ(player_->playbackProgress().clipsFinished, 0u);
 }
 
 class MalformedFileOutput : public PlayerOutput,
                             public testing::WithParamInterface<fixtures::NamedWave> {};
 
 TEST_P(MalformedFileOutput, PlaysTheAlertAsAMissingFileWould) {
-    TempFolder::Write(work_ / "1z3.wav", GetParam().Contents);
+    TempFolder::write(work_ / "1z3.wav", GetParam().contents);
     // A good file of the same name in the sound folder is not used in its place.
-    TempFolder::Write(share_ / "1z3.wav", fixtures::ConstantWave(0.5, 0.1));
-    OpenPlayer();
-    player_->Play("1z3.wav", PlayMode::Synchronous);
-    const std::vector<float> left = CloseAndListen();
-    ExpectOnlyTheAlert(left, left.size());
+    TempFolder::write(share_ / "1z3.wav", fixtures::constantWave(0.5, 0.1));
+    openPlayer();
+    player_->play("1z3.wav", PlayMode::Synchronous);
+    const std::vector<float> left = closeAndListen();
+    expectOnlyTheAlert(left, left.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MalformedFileOutput, testing::ValuesIn(fixtures::MalformedWaves()),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Files, MalformedFileOutput, testing::ValuesIn(fixtures::malformedWaves()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PlayerWithoutDevice, FallsBackToSilentPlaybackWithTheSameTiming) {
     TempFolder root;
-    TempFolder::Write(root.Path() / "1z4.wav", fixtures::ConstantWave(0.5, 0.1));
-    SetEnvironment("SDL_AUDIODRIVER", "no-such-driver");
+    TempFolder::write(root.path() / "1z4.wav", fixtures::constantWave(0.5, 0.1));
+    setEnvironment("SDL_AUDIODRIVER", "no-such-driver");
     {
-        SdlSoundPlayer player(SoundFolders{{root.Path()}});
-        EXPECT_EQ(player.Device().Driver, "dummy");
-        EXPECT_GT(player.Device().SampleRate, 0);
-        player.Play("1z4.wav", PlayMode::Synchronous);
-        player.Play("1Error.wav", PlayMode::Synchronous); // missing: the alert, silently
-        player.Play("1z4.wav", PlayMode::Asynchronous);
-        const SdlSoundPlayer::Progress progress = player.PlaybackProgress();
+        SdlSoundPlayer player(SoundFolders{{root.path()}});
+        EXPECT_EQ(player.device().driver, "dummy");
+        EXPECT_GT(player.device().sampleRate, 0);
+        player.play("1z4.wav", PlayMode::Synchronous);
+        player.play("1Error.wav", PlayMode::Synchronous); // missing: the alert, silently
+        player.play("1z4.wav", PlayMode::Asynchronous);
+        const SdlSoundPlayer::Progress progress = player.playbackProgress();
         // The silent device still plays each clip through, so waits last as long as with sound.
-        EXPECT_GE(progress.ClipsFinished, 2u);
+        EXPECT_GE(progress.clipsFinished, 2u);
     }
     // The fallback leaves no trace: the next player gets the driver asked for.
-    SetEnvironment("SDL_AUDIODRIVER", "disk");
-    SetEnvironment("SDL_DISKAUDIOFILE", (root.Path() / "output.raw").string());
-    SdlSoundPlayer next(SoundFolders{{root.Path()}});
-    EXPECT_EQ(next.Device().Driver, "disk");
+    setEnvironment("SDL_AUDIODRIVER", "disk");
+    setEnvironment("SDL_DISKAUDIOFILE", (root.path() / "output.raw").string());
+    SdlSoundPlayer next(SoundFolders{{root.path()}});
+    EXPECT_EQ(next.device().driver, "disk");
 }
 
 TEST_F(PlayerOutput, ManyRapidRequestsEndWithTheLastOneHeard) {
     // Long clips, so that none of them can play to its end while the requests are made.
     for (LetterNumber n = 1; n <= 8; ++n) {
-        TempFolder::Write(work_ / SoundFileName(n), fixtures::ConstantWave(0.05 * n, 2.0));
+        TempFolder::write(work_ / soundFileName(n), fixtures::constantWave(0.05 * n, 2.0));
     }
-    TempFolder::Write(work_ / "1z9.wav", fixtures::ConstantWave(-0.5, 0.2));
-    OpenPlayer();
+    TempFolder::write(work_ / "1z9.wav", fixtures::constantWave(-0.5, 0.2));
+    openPlayer();
     FileSoundCues cues(*player_);
     for (int i = 0; i < 200; ++i) {
-        cues.PlayLetterSound(i % 8 + 1);
+        cues.playLetterSound(i % 8 + 1);
     }
-    cues.PlayLetterSound(9);
-    WaitUntilFinished(1);
-    const std::vector<float> left = CloseAndListen();
+    cues.playLetterSound(9);
+    waitUntilFinished(1);
+    const std::vector<float> left = closeAndListen();
 
-    const std::size_t last = CountOf(left, -0.5f);
-    EXPECT_LE(last, Frames(0.2));
-    EXPECT_GE(last, Frames(0.2) - kFadeFrames);
+    const std::size_t last = countOf(left, -0.5f);
+    EXPECT_LE(last, frames(0.2));
+    EXPECT_GE(last, frames(0.2) - kFadeFrames);
     // Once the last plays alone, nothing else sounds: it plays to its end, then silence.
-    const std::size_t alone = FindFrom(left, 0, [](float v) { return Near(v, -0.5f); });
+    const std::size_t alone = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(alone, left.size());
-    const std::size_t end = FindFrom(left, alone, [](float v) { return !Near(v, -0.5f); });
+    const std::size_t end = findFrom(left, alone, [](float v) { return !near(v, -0.5f); });
     EXPECT_EQ(end - alone, last);
     EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(end), left.end(),
                             [](float v) { return v == 0.0f; }));
 }
 
 struct ClosingCase {
-    std::string Name;
-    bool DeviceOpenFirst = false;
-    std::vector<std::pair<std::string, PlayMode>> Requests;
+    std::string name;
+    bool deviceOpenFirst = false;
+    std::vector<std::pair<std::string, PlayMode>> requests;
 };
 
 void PrintTo(const ClosingCase& closing, std::ostream* out) {
-    *out << closing.Name;
+    *out << closing.name;
 }
 
 class ClosingAfterRequests : public PlayerOutput,
                              public testing::WithParamInterface<ClosingCase> {};
 
 TEST_P(ClosingAfterRequests, NeitherHangsNorCrashesAndLeavesTheNextPlayerWorking) {
-    TempFolder::Write(work_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.3));
-    TempFolder::Write(work_ / "1z2.wav", fixtures::ConstantWave(0.25, 10.0));
-    TempFolder::Write(work_ / "1z3.wav", fixtures::ConstantWave(-0.5, 0.05));
+    TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, 0.3));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(0.25, 10.0));
+    TempFolder::write(work_ / "1z3.wav", fixtures::constantWave(-0.5, 0.05));
     player_ = std::make_unique<SdlSoundPlayer>(SoundFolders{{work_, share_}});
-    if (GetParam().DeviceOpenFirst) {
-        ASSERT_EQ(player_->Device().Driver, "disk");
+    if (GetParam().deviceOpenFirst) {
+        ASSERT_EQ(player_->device().driver, "disk");
     }
-    for (const auto& [fileName, mode] : GetParam().Requests) {
-        player_->Play(fileName, mode);
+    for (const auto& [fileName, mode] : GetParam().requests) {
+        player_->play(fileName, mode);
     }
     player_.reset();
 
     // The next player opens the same device afresh and plays as if the first had never been.
-    OpenPlayer();
-    player_->Play("1z3.wav", PlayMode::Synchronous);
-    const std::vector<float> left = CloseAndListen();
-    EXPECT_EQ(CountOf(left, -0.5f), Frames(0.05));
-    EXPECT_EQ(CountOf(left, 0.5f) + CountOf(left, 0.25f), 0u);
+    openPlayer();
+    player_->play("1z3.wav", PlayMode::Synchronous);
+    const std::vector<float> left = closeAndListen();
+    EXPECT_EQ(countOf(left, -0.5f), frames(0.05));
+    EXPECT_EQ(countOf(left, 0.5f) + countOf(left, 0.25f), 0u);
 }
 
-std::vector<ClosingCase> ClosingCases() {
+std::vector<ClosingCase> closingCases() {
     constexpr PlayMode kAsync = PlayMode::Asynchronous;
     constexpr PlayMode kSync = PlayMode::Synchronous;
     std::vector<ClosingCase> cases = {
@@ -359,13 +359,13 @@ std::vector<ClosingCase> ClosingCases() {
         {"ManyRequests", false, {}},
     };
     for (int i = 0; i < 100; ++i) {
-        cases.back().Requests.emplace_back(i % 2 == 0 ? "1z1.wav" : "1z2.wav", kAsync);
+        cases.back().requests.emplace_back(i % 2 == 0 ? "1z1.wav" : "1z2.wav", kAsync);
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, ClosingAfterRequests, testing::ValuesIn(ClosingCases()),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Requests, ClosingAfterRequests, testing::ValuesIn(closingCases()),
+                         [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32
 // The disk driver writes into a named pipe, and opening a pipe for writing waits until someone
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, ClosingAfterRequests, testing::ValuesIn(Closi
 // the pipe is copied to the output file, where the fixture listens as usual.
 class HeldDeviceOutput : public PlayerOutput {
 protected:
-    std::filesystem::path pipe_ = root_.Path() / "output.pipe";
+    std::filesystem::path pipe_ = root_.path() / "output.pipe";
     std::mutex lock_;
     std::condition_variable letGo_;
     bool letGoByTest_ = false;
@@ -384,20 +384,20 @@ protected:
     void SetUp() override {
         PlayerOutput::SetUp();
         ASSERT_EQ(mkfifo(pipe_.c_str(), 0600), 0);
-        SetEnvironment("SDL_DISKAUDIOFILE", pipe_.string());
+        setEnvironment("SDL_DISKAUDIOFILE", pipe_.string());
     }
 
-    void TearDown() override { ClosePlayer(); }
+    void TearDown() override { closePlayer(); }
 
     // Makes the player, whose thread is now held opening the device.
-    void MakeHeldPlayer(SoundFolders folders) {
+    void makeHeldPlayer(SoundFolders folders) {
         player_ = std::make_unique<SdlSoundPlayer>(std::move(folders));
-        listener_ = std::thread([this] { Listen(); });
+        listener_ = std::thread([this] { listen(); });
     }
 
     // Lets the device open. False when the listener had long given up waiting and let it open
     // by itself, that is, when a request before this call waited for the device.
-    bool LetGo() {
+    bool letGo() {
         bool inTime = false;
         {
             const std::lock_guard guard(lock_);
@@ -408,8 +408,8 @@ protected:
         return inTime;
     }
 
-    void ClosePlayer() override {
-        LetGo();
+    void closePlayer() override {
+        letGo();
         player_.reset();
         if (listener_.joinable()) {
             listener_.join();
@@ -417,7 +417,7 @@ protected:
     }
 
 private:
-    void Listen() {
+    void listen() {
         {
             std::unique_lock lock(lock_);
             listenerGaveUp_ =
@@ -432,47 +432,47 @@ private:
 TEST_F(HeldDeviceOutput, ARequestOvertakenBeforeItsSoundIsReadyIsNeverHeard) {
     // The second is long, so that it takes a while to load: time enough for the first to sound,
     // were it ever started.
-    TempFolder::Write(work_ / "1z1.wav", fixtures::ConstantWave(0.5, 0.3));
-    TempFolder::Write(work_ / "1z2.wav", fixtures::ConstantWave(0.25, 10.0));
-    MakeHeldPlayer(SoundFolders{{work_, share_}});
+    TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, 0.3));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(0.25, 10.0));
+    makeHeldPlayer(SoundFolders{{work_, share_}});
     // As the advance timer's tick asks: the answered letter, and at once the new target.
     FileSoundCues cues(*player_);
-    cues.PlayLetterSound(1);
-    cues.PlayLetterSound(2);
-    ASSERT_TRUE(LetGo()) << "the requests waited for the device to open";
-    WaitUntilStarted(1);
-    const std::vector<float> left = CloseAndListen();
+    cues.playLetterSound(1);
+    cues.playLetterSound(2);
+    ASSERT_TRUE(letGo()) << "the requests waited for the device to open";
+    waitUntilStarted(1);
+    const std::vector<float> left = closeAndListen();
 
-    EXPECT_EQ(CountOf(left, 0.5f), 0u);
-    EXPECT_GT(CountOf(left, 0.25f), 0u);
+    EXPECT_EQ(countOf(left, 0.5f), 0u);
+    EXPECT_GT(countOf(left, 0.25f), 0u);
 }
 
 TEST_F(HeldDeviceOutput, TheWorkingDirectoryAtTheRequestDecidesWhichFilePlays) {
-    const std::filesystem::path first = root_.Make("first");
-    const std::filesystem::path second = root_.Make("second");
-    TempFolder::Write(first / "1z1.wav", fixtures::ConstantWave(0.5, 0.2));
-    TempFolder::Write(second / "1z1.wav", fixtures::ConstantWave(0.25, 0.2));
+    const std::filesystem::path first = root_.make("first");
+    const std::filesystem::path second = root_.make("second");
+    TempFolder::write(first / "1z1.wav", fixtures::constantWave(0.5, 0.2));
+    TempFolder::write(second / "1z1.wav", fixtures::constantWave(0.25, 0.2));
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(first);
-    MakeHeldPlayer(SoundFolders{{"."}});
-    player_->Play("1z1.wav", PlayMode::Asynchronous);
+    makeHeldPlayer(SoundFolders{{"."}});
+    player_->play("1z1.wav", PlayMode::Asynchronous);
     // Loaded only after this, yet from where the request was made.
     std::filesystem::current_path(second);
-    const bool inTime = LetGo();
-    WaitUntilFinished(1);
+    const bool inTime = letGo();
+    waitUntilFinished(1);
     std::filesystem::current_path(previous);
     ASSERT_TRUE(inTime) << "the request waited for the device to open";
-    const std::vector<float> left = CloseAndListen();
+    const std::vector<float> left = closeAndListen();
 
-    EXPECT_EQ(CountOf(left, 0.5f), Frames(0.2));
-    EXPECT_EQ(CountOf(left, 0.25f), 0u);
+    EXPECT_EQ(countOf(left, 0.5f), frames(0.2));
+    EXPECT_EQ(countOf(left, 0.25f), 0u);
 }
 #endif
 
 #ifndef _WIN32
 TEST(PlayerSignals, LeavesInterruptAndTerminateToTheProgram) {
     SdlSoundPlayer player(SoundFolders{});
-    ASSERT_FALSE(player.Device().Driver.empty());
+    ASSERT_FALSE(player.device().driver.empty());
     for (const int signal : {SIGINT, SIGTERM}) {
         struct sigaction action {};
         ASSERT_EQ(sigaction(signal, nullptr, &action), 0);

@@ -25,13 +25,13 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path TempFolder::Make(const std::filesystem::path& relative) const {
+std::filesystem::path TempFolder::make(const std::filesystem::path& relative) const {
     const std::filesystem::path folder = path_ / relative;
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-void TempFolder::Write(const std::filesystem::path& file, std::string_view contents) {
+void TempFolder::write(const std::filesystem::path& file, std::string_view contents) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     if (!out) {
@@ -39,8 +39,8 @@ void TempFolder::Write(const std::filesystem::path& file, std::string_view conte
     }
 }
 
-void TempFolder::Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+void TempFolder::write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace lember

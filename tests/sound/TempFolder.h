@@ -17,12 +17,12 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // Creates a folder inside, with its parents.
-    std::filesystem::path Make(const std::filesystem::path& relative) const;
+    std::filesystem::path make(const std::filesystem::path& relative) const;
 
-    static void Write(const std::filesystem::path& file, std::string_view contents);
-    static void Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+    static void write(const std::filesystem::path& file, std::string_view contents);
+    static void write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 private:
     std::filesystem::path path_;

@@ -6,26 +6,26 @@
 namespace lember::testing {
 namespace {
 
-std::string Sound(LetterNumber n) {
+std::string sound(LetterNumber n) {
     return "PlayLetterSound(" + std::to_string(n) + ")";
 }
 
 TEST(LearningMode, PressShowsThatCardAloneWithItsTextsAndPlaysItsSound) {
     for (const LetterNumber n : {1, 2, 16, 53, 60}) {
         TrainerRig rig;
-        rig.trainer.LetterPressed(n);
-        EXPECT_EQ(rig.TakeCalls(), Concat({RevealAloneCalls(n), {Sound(n)}})) << n;
-        EXPECT_EQ(rig.trainer.State().Mode, TrainerMode::Learning);
-        EXPECT_EQ(rig.trainer.State().TargetLetter, 0);
+        rig.trainer.letterPressed(n);
+        EXPECT_EQ(rig.takeCalls(), concat({revealAloneCalls(n), {sound(n)}})) << n;
+        EXPECT_EQ(rig.trainer.state().mode, TrainerMode::Learning);
+        EXPECT_EQ(rig.trainer.state().targetLetter, 0);
     }
 }
 
 TEST(LearningMode, PressingTheSameLetterAgainShowsAndPlaysItAgain) {
     TrainerRig rig;
-    rig.trainer.LetterPressed(7);
-    const CallLog first = rig.TakeCalls();
-    rig.trainer.LetterPressed(7);
-    EXPECT_EQ(rig.TakeCalls(), first);
+    rig.trainer.letterPressed(7);
+    const CallLog first = rig.takeCalls();
+    rig.trainer.letterPressed(7);
+    EXPECT_EQ(rig.takeCalls(), first);
 }
 
 TEST(LearningMode, NumbersOutsideTheAlphabetDoNothingInEitherMode) {
@@ -33,13 +33,13 @@ TEST(LearningMode, NumbersOutsideTheAlphabetDoNothingInEitherMode) {
         const TrainerState start{mode, 3, 4, 23};
         TrainerRig rig(start);
         for (const LetterNumber n : {0, -1, 61, INT_MAX, INT_MIN}) {
-            rig.trainer.LetterPressed(n);
-            rig.trainer.RevealCard(n);
-            rig.trainer.ShowQuizCard(n);
+            rig.trainer.letterPressed(n);
+            rig.trainer.revealCard(n);
+            rig.trainer.showQuizCard(n);
         }
-        EXPECT_TRUE(rig.TakeCalls().empty());
-        EXPECT_EQ(rig.trainer.State().ErrorCount, 3);
-        EXPECT_EQ(rig.trainer.State().RightCount, 4);
+        EXPECT_TRUE(rig.takeCalls().empty());
+        EXPECT_EQ(rig.trainer.state().errorCount, 3);
+        EXPECT_EQ(rig.trainer.state().rightCount, 4);
     }
 }
 
@@ -47,34 +47,34 @@ TEST(LearningMode, EnteringResetsCountsHidesScoreAndActsAsAPressOfLetter1) {
     // From test mode with counts, and from learning mode itself: the same calls either way.
     for (const TrainerState start : {TrainerState{TrainerMode::Test, 5, 9, 23}, TrainerState{}}) {
         TrainerRig rig(start);
-        rig.trainer.EnterLearningMode();
-        EXPECT_EQ(rig.TakeCalls(),
-                  Concat({{"SetErrorText(0)", "SetRightText(0)", "SetScoreVisible(false)"},
-                          RevealAloneCalls(1),
-                          {Sound(1)}}));
-        EXPECT_EQ(rig.trainer.State().Mode, TrainerMode::Learning);
-        EXPECT_EQ(rig.trainer.State().ErrorCount, 0);
-        EXPECT_EQ(rig.trainer.State().RightCount, 0);
+        rig.trainer.enterLearningMode();
+        EXPECT_EQ(rig.takeCalls(),
+                  concat({{"SetErrorText(0)", "SetRightText(0)", "SetScoreVisible(false)"},
+                          revealAloneCalls(1),
+                          {sound(1)}}));
+        EXPECT_EQ(rig.trainer.state().mode, TrainerMode::Learning);
+        EXPECT_EQ(rig.trainer.state().errorCount, 0);
+        EXPECT_EQ(rig.trainer.state().rightCount, 0);
         // The target is kept, and the timer is left alone (no SetAdvanceTimer call above).
-        EXPECT_EQ(rig.trainer.State().TargetLetter, start.TargetLetter);
+        EXPECT_EQ(rig.trainer.state().targetLetter, start.targetLetter);
     }
 }
 
 TEST(LearningMode, RevealingACardTheQuizHidTheTextsOfShowsThemAgain) {
     TrainerRig rig;
-    rig.trainer.ShowQuizCard(5);
-    rig.TakeCalls();
-    rig.trainer.LetterPressed(5);
-    const CallLog calls = rig.TakeCalls();
-    EXPECT_EQ(calls, Concat({RevealAloneCalls(5), {Sound(5)}}));
+    rig.trainer.showQuizCard(5);
+    rig.takeCalls();
+    rig.trainer.letterPressed(5);
+    const CallLog calls = rig.takeCalls();
+    EXPECT_EQ(calls, concat({revealAloneCalls(5), {sound(5)}}));
 }
 
 TEST(CardOperations, HideAllTouchesOnlyPanelsAndRevealDoesNotHideOthers) {
     TrainerRig rig;
-    rig.trainer.HideAllCards();
-    EXPECT_EQ(rig.TakeCalls(), HideAllCalls());
-    rig.trainer.RevealCard(12);
-    EXPECT_EQ(rig.TakeCalls(), (CallLog{"SetCardVisible(12,true)", "SetCardTextVisible(12,true)"}));
+    rig.trainer.hideAllCards();
+    EXPECT_EQ(rig.takeCalls(), hideAllCalls());
+    rig.trainer.revealCard(12);
+    EXPECT_EQ(rig.takeCalls(), (CallLog{"SetCardVisible(12,true)", "SetCardTextVisible(12,true)"}));
 }
 
 } // namespace

@@ -20,9 +20,9 @@ TEST(LetterDraw, GeneratorYieldsItsFixedSequenceAfterASeed) {
     };
     for (const Case& c : cases) {
         LetterDraw draw([] { return 0u; });
-        draw.Seed(c.seed);
+        draw.seed(c.seed);
         for (const std::uint32_t expected : c.values) {
-            EXPECT_EQ(draw.Next(), expected) << "seed " << c.seed;
+            EXPECT_EQ(draw.next(), expected) << "seed " << c.seed;
         }
     }
 }
@@ -38,11 +38,11 @@ TEST(LetterDraw, DrawDependsOnTheClockSecondAlone) {
     for (const Case& c : cases) {
         std::uint32_t now = c.seconds;
         LetterDraw draw([&now] { return now; });
-        EXPECT_EQ(draw.DrawLetter(), c.letter) << c.seconds;
+        EXPECT_EQ(draw.drawLetter(), c.letter) << c.seconds;
         // Whatever the generator did in between, the same second draws the same letter.
-        draw.Seed(99);
-        draw.Next();
-        EXPECT_EQ(draw.DrawLetter(), c.letter) << c.seconds;
+        draw.seed(99);
+        draw.next();
+        EXPECT_EQ(draw.drawLetter(), c.letter) << c.seconds;
     }
 }
 
@@ -51,7 +51,7 @@ TEST(LetterDraw, EveryDrawIsALetterAndEveryLetterCanBeDrawn) {
     LetterDraw draw([&now] { return now; });
     std::set<LetterNumber> seen;
     for (now = 0; now < 20000; ++now) {
-        const LetterNumber n = draw.DrawLetter();
+        const LetterNumber n = draw.drawLetter();
         ASSERT_GE(n, 1) << now;
         ASSERT_LE(n, 60) << now;
         seen.insert(n);
@@ -61,13 +61,13 @@ TEST(LetterDraw, EveryDrawIsALetterAndEveryLetterCanBeDrawn) {
 
 TEST(LetterDraw, BelowStaysInRangeAndIsZeroForNoRange) {
     LetterDraw draw([] { return 0u; });
-    draw.Seed(7);
+    draw.seed(7);
     for (const std::int32_t m : {0, -1, -60, INT32_MIN}) {
-        EXPECT_EQ(draw.Below(m), 0) << m;
+        EXPECT_EQ(draw.below(m), 0) << m;
     }
-    EXPECT_EQ(draw.Below(1), 0);
+    EXPECT_EQ(draw.below(1), 0);
     for (int i = 0; i < 1000; ++i) {
-        const std::int32_t value = draw.Below(60);
+        const std::int32_t value = draw.below(60);
         ASSERT_GE(value, 0);
         ASSERT_LT(value, 60);
     }
@@ -75,7 +75,7 @@ TEST(LetterDraw, BelowStaysInRangeAndIsZeroForNoRange) {
 
 TEST(LetterDraw, SystemClockCountsSecondsSince1970) {
     // 2024-01-01 00:00:00 UTC; the machine running the tests is later than that.
-    EXPECT_GT(SystemSeconds(), 1704067200u);
+    EXPECT_GT(systemSeconds(), 1704067200u);
 }
 
 } // namespace

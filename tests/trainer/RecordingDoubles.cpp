@@ -4,55 +4,55 @@ namespace lember::testing {
 
 namespace {
 
-std::string Flag(bool value) {
+std::string flag(bool value) {
     return value ? "true" : "false";
 }
 
 } // namespace
 
-void RecordingView::SetCardVisible(LetterNumber n, bool visible) {
-    log_.push_back("SetCardVisible(" + std::to_string(n) + "," + Flag(visible) + ")");
+void RecordingView::setCardVisible(LetterNumber n, bool visible) {
+    log_.push_back("SetCardVisible(" + std::to_string(n) + "," + flag(visible) + ")");
 }
 
-void RecordingView::SetCardTextVisible(LetterNumber n, bool visible) {
-    log_.push_back("SetCardTextVisible(" + std::to_string(n) + "," + Flag(visible) + ")");
+void RecordingView::setCardTextVisible(LetterNumber n, bool visible) {
+    log_.push_back("SetCardTextVisible(" + std::to_string(n) + "," + flag(visible) + ")");
 }
 
-void RecordingView::SetScoreVisible(bool visible) {
-    log_.push_back("SetScoreVisible(" + Flag(visible) + ")");
+void RecordingView::setScoreVisible(bool visible) {
+    log_.push_back("SetScoreVisible(" + flag(visible) + ")");
 }
 
-void RecordingView::SetErrorText(const std::string& text) {
+void RecordingView::setErrorText(const std::string& text) {
     log_.push_back("SetErrorText(" + text + ")");
 }
 
-void RecordingView::SetRightText(const std::string& text) {
+void RecordingView::setRightText(const std::string& text) {
     log_.push_back("SetRightText(" + text + ")");
 }
 
-void RecordingView::SetAdvanceTimer(bool enabled) {
-    log_.push_back("SetAdvanceTimer(" + Flag(enabled) + ")");
+void RecordingView::setAdvanceTimer(bool enabled) {
+    log_.push_back("SetAdvanceTimer(" + flag(enabled) + ")");
 }
 
-void RecordingSound::PlayLetterSound(LetterNumber n) {
+void RecordingSound::playLetterSound(LetterNumber n) {
     log_.push_back("PlayLetterSound(" + std::to_string(n) + ")");
 }
 
-void RecordingSound::PlayRightCue() {
+void RecordingSound::playRightCue() {
     log_.push_back("PlayRightCue()");
 }
 
-void RecordingSound::PlayWrongCue() {
+void RecordingSound::playWrongCue() {
     log_.push_back("PlayWrongCue()");
 }
 
-CallLog TrainerRig::TakeCalls() {
+CallLog TrainerRig::takeCalls() {
     CallLog calls;
     calls.swap(log);
     return calls;
 }
 
-CallLog HideAllCalls() {
+CallLog hideAllCalls() {
     CallLog calls;
     for (int k = 1; k <= 60; ++k) {
         calls.push_back("SetCardVisible(" + std::to_string(k) + ",false)");
@@ -60,21 +60,21 @@ CallLog HideAllCalls() {
     return calls;
 }
 
-CallLog RevealAloneCalls(LetterNumber n) {
+CallLog revealAloneCalls(LetterNumber n) {
     const std::string number = std::to_string(n);
-    return Concat(
-        {HideAllCalls(),
+    return concat(
+        {hideAllCalls(),
          {"SetCardVisible(" + number + ",true)", "SetCardTextVisible(" + number + ",true)"}});
 }
 
-CallLog QuizCardCalls(LetterNumber n) {
+CallLog quizCardCalls(LetterNumber n) {
     const std::string number = std::to_string(n);
-    return Concat(
-        {HideAllCalls(),
+    return concat(
+        {hideAllCalls(),
          {"SetCardVisible(" + number + ",true)", "SetCardTextVisible(" + number + ",false)"}});
 }
 
-CallLog Concat(std::initializer_list<CallLog> parts) {
+CallLog concat(std::initializer_list<CallLog> parts) {
     CallLog all;
     for (const CallLog& part : parts) {
         all.insert(all.end(), part.begin(), part.end());

@@ -20,12 +20,12 @@ class RecordingView final : public TrainerView {
 public:
     explicit RecordingView(CallLog& log) : log_(log) {}
 
-    void SetCardVisible(LetterNumber n, bool visible) override;
-    void SetCardTextVisible(LetterNumber n, bool visible) override;
-    void SetScoreVisible(bool visible) override;
-    void SetErrorText(const std::string& text) override;
-    void SetRightText(const std::string& text) override;
-    void SetAdvanceTimer(bool enabled) override;
+    void setCardVisible(LetterNumber n, bool visible) override;
+    void setCardTextVisible(LetterNumber n, bool visible) override;
+    void setScoreVisible(bool visible) override;
+    void setErrorText(const std::string& text) override;
+    void setRightText(const std::string& text) override;
+    void setAdvanceTimer(bool enabled) override;
 
 private:
     CallLog& log_;
@@ -35,9 +35,9 @@ class RecordingSound final : public SoundCues {
 public:
     explicit RecordingSound(CallLog& log) : log_(log) {}
 
-    void PlayLetterSound(LetterNumber n) override;
-    void PlayRightCue() override;
-    void PlayWrongCue() override;
+    void playLetterSound(LetterNumber n) override;
+    void playRightCue() override;
+    void playWrongCue() override;
 
 private:
     CallLog& log_;
@@ -49,7 +49,7 @@ struct TrainerRig {
         : draw([this] { return seconds; }), trainer(view, sound, draw, initial) {}
 
     // Takes the calls logged so far, leaving the log empty.
-    CallLog TakeCalls();
+    CallLog takeCalls();
 
     std::uint32_t seconds = 0;
     CallLog log;
@@ -66,11 +66,11 @@ inline constexpr std::uint32_t kSecondDrawing47 = 0;
 inline constexpr std::uint32_t kSecondDrawing50 = 1;
 
 // The calls that hide every card, k = 1..60.
-CallLog HideAllCalls();
+CallLog hideAllCalls();
 // The calls that show card n alone with its texts (or without them, for a quiz card).
-CallLog RevealAloneCalls(LetterNumber n);
-CallLog QuizCardCalls(LetterNumber n);
+CallLog revealAloneCalls(LetterNumber n);
+CallLog quizCardCalls(LetterNumber n);
 
-CallLog Concat(std::initializer_list<CallLog> parts);
+CallLog concat(std::initializer_list<CallLog> parts);
 
 } // namespace lember::testing

@@ -16,7 +16,7 @@ struct PlayCall {
 
 class RecordingPlayer final : public SoundPlayer {
 public:
-    void Play(const std::string& fileName, PlayMode mode) override {
+    void play(const std::string& fileName, PlayMode mode) override {
         calls.push_back({fileName, mode});
     }
     std::vector<PlayCall> calls;
@@ -30,16 +30,16 @@ TEST(FileSoundCues, EachCueIsOneRequestWithItsFileAndMode) {
     };
     const Case cases[] = {
         {"letter 1",
-         [](SoundCues& c) { c.PlayLetterSound(1); },
+         [](SoundCues& c) { c.playLetterSound(1); },
          {"1z1.wav", PlayMode::Asynchronous}},
         {"letter 10",
-         [](SoundCues& c) { c.PlayLetterSound(10); },
+         [](SoundCues& c) { c.playLetterSound(10); },
          {"1z10.wav", PlayMode::Asynchronous}},
         {"letter 60",
-         [](SoundCues& c) { c.PlayLetterSound(60); },
+         [](SoundCues& c) { c.playLetterSound(60); },
          {"1z60.wav", PlayMode::Asynchronous}},
-        {"right", [](SoundCues& c) { c.PlayRightCue(); }, {"1Error2.wav", PlayMode::Asynchronous}},
-        {"wrong", [](SoundCues& c) { c.PlayWrongCue(); }, {"1Error.wav", PlayMode::Synchronous}},
+        {"right", [](SoundCues& c) { c.playRightCue(); }, {"1Error2.wav", PlayMode::Asynchronous}},
+        {"wrong", [](SoundCues& c) { c.playWrongCue(); }, {"1Error.wav", PlayMode::Synchronous}},
     };
     for (const Case& c : cases) {
         RecordingPlayer player;
@@ -53,7 +53,7 @@ TEST(FileSoundCues, NumbersOutsideTheAlphabetNeverReachThePlayer) {
     RecordingPlayer player;
     FileSoundCues cues(player);
     for (const LetterNumber n : {0, -1, 61, INT_MAX, INT_MIN}) {
-        cues.PlayLetterSound(n);
+        cues.playLetterSound(n);
     }
     EXPECT_TRUE(player.calls.empty());
 }

@@ -6,132 +6,132 @@
 namespace lember::testing {
 namespace {
 
-std::string Sound(LetterNumber n) {
+std::string sound(LetterNumber n) {
     return "PlayLetterSound(" + std::to_string(n) + ")";
 }
 
-CallLog RightAnswerCalls(LetterNumber n, int rightCount) {
+CallLog rightAnswerCalls(LetterNumber n, int rightCount) {
     const std::string number = std::to_string(n);
     return {"SetCardVisible(" + number + ",true)", "SetCardTextVisible(" + number + ",true)",
             "SetAdvanceTimer(true)", "PlayRightCue()",
             "SetRightText(" + std::to_string(rightCount) + ")"};
 }
 
-CallLog WrongAnswerCalls(LetterNumber target, int errorCount) {
-    return {"PlayWrongCue()", "SetErrorText(" + std::to_string(errorCount) + ")", Sound(target)};
+CallLog wrongAnswerCalls(LetterNumber target, int errorCount) {
+    return {"PlayWrongCue()", "SetErrorText(" + std::to_string(errorCount) + ")", sound(target)};
 }
 
 TEST(TestMode, EnteringShowsScoreAndAQuizCardAndSpeaksTheTarget) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    EXPECT_EQ(rig.TakeCalls(), Concat({{"SetScoreVisible(true)"}, QuizCardCalls(23), {Sound(23)}}));
-    EXPECT_EQ(rig.trainer.State().Mode, TrainerMode::Test);
-    EXPECT_EQ(rig.trainer.State().TargetLetter, 23);
-    EXPECT_EQ(rig.trainer.State().ErrorCount, 0);
-    EXPECT_EQ(rig.trainer.State().RightCount, 0);
+    rig.trainer.enterTestMode();
+    EXPECT_EQ(rig.takeCalls(), concat({{"SetScoreVisible(true)"}, quizCardCalls(23), {sound(23)}}));
+    EXPECT_EQ(rig.trainer.state().mode, TrainerMode::Test);
+    EXPECT_EQ(rig.trainer.state().targetLetter, 23);
+    EXPECT_EQ(rig.trainer.state().errorCount, 0);
+    EXPECT_EQ(rig.trainer.state().rightCount, 0);
 }
 
 // The road of one quiz question: test mode, the right press, the tick one second later.
 TEST(TestMode, RoadOfOneQuizQuestion) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.TakeCalls();
+    rig.trainer.enterTestMode();
+    rig.takeCalls();
 
-    rig.trainer.LetterPressed(23);
-    EXPECT_EQ(rig.TakeCalls(), RightAnswerCalls(23, 1));
-    EXPECT_EQ(rig.trainer.State().RightCount, 1);
+    rig.trainer.letterPressed(23);
+    EXPECT_EQ(rig.takeCalls(), rightAnswerCalls(23, 1));
+    EXPECT_EQ(rig.trainer.state().rightCount, 1);
 
     rig.seconds = kSecondDrawing16;
-    rig.trainer.AdvanceTimerElapsed();
-    EXPECT_EQ(rig.TakeCalls(),
-              Concat({{Sound(23), "SetAdvanceTimer(false)"}, QuizCardCalls(16), {Sound(16)}}));
-    EXPECT_EQ(rig.trainer.State().TargetLetter, 16);
+    rig.trainer.advanceTimerElapsed();
+    EXPECT_EQ(rig.takeCalls(),
+              concat({{sound(23), "SetAdvanceTimer(false)"}, quizCardCalls(16), {sound(16)}}));
+    EXPECT_EQ(rig.trainer.state().targetLetter, 16);
 }
 
 TEST(TestMode, WrongPressCountsAfterTheCueAndSpeaksTheTargetAgain) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.TakeCalls();
-    rig.trainer.LetterPressed(24);
-    rig.trainer.LetterPressed(1);
-    EXPECT_EQ(rig.TakeCalls(), Concat({WrongAnswerCalls(23, 1), WrongAnswerCalls(23, 2)}));
-    EXPECT_EQ(rig.trainer.State().ErrorCount, 2);
-    EXPECT_EQ(rig.trainer.State().TargetLetter, 23);
+    rig.trainer.enterTestMode();
+    rig.takeCalls();
+    rig.trainer.letterPressed(24);
+    rig.trainer.letterPressed(1);
+    EXPECT_EQ(rig.takeCalls(), concat({wrongAnswerCalls(23, 1), wrongAnswerCalls(23, 2)}));
+    EXPECT_EQ(rig.trainer.state().errorCount, 2);
+    EXPECT_EQ(rig.trainer.state().targetLetter, 23);
 }
 
 TEST(TestMode, TwoRightPressesCountTwiceWithoutRestartingTheTimer) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.TakeCalls();
-    rig.trainer.LetterPressed(23);
-    rig.trainer.LetterPressed(23);
+    rig.trainer.enterTestMode();
+    rig.takeCalls();
+    rig.trainer.letterPressed(23);
+    rig.trainer.letterPressed(23);
     // The second press asks for the running timer again, which the view leaves untouched.
-    EXPECT_EQ(rig.TakeCalls(), Concat({RightAnswerCalls(23, 1), RightAnswerCalls(23, 2)}));
+    EXPECT_EQ(rig.takeCalls(), concat({rightAnswerCalls(23, 1), rightAnswerCalls(23, 2)}));
 }
 
 TEST(TestMode, WrongPressWhileTheAnswerIsRevealedSpeaksTheOldTarget) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
-    rig.TakeCalls();
-    rig.trainer.LetterPressed(40);
-    EXPECT_EQ(rig.TakeCalls(), WrongAnswerCalls(23, 1));
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
+    rig.takeCalls();
+    rig.trainer.letterPressed(40);
+    EXPECT_EQ(rig.takeCalls(), wrongAnswerCalls(23, 1));
 }
 
 TEST(TestMode, CountsKeepGrowingAcrossTestModeAndOnlyLearningModeZeroesThem) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
-    rig.trainer.LetterPressed(2);
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
-    EXPECT_EQ(rig.trainer.State().RightCount, 2);
-    EXPECT_EQ(rig.trainer.State().ErrorCount, 1);
-    rig.trainer.EnterLearningMode();
-    EXPECT_EQ(rig.trainer.State().RightCount, 0);
-    EXPECT_EQ(rig.trainer.State().ErrorCount, 0);
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
+    rig.trainer.letterPressed(2);
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
+    EXPECT_EQ(rig.trainer.state().rightCount, 2);
+    EXPECT_EQ(rig.trainer.state().errorCount, 1);
+    rig.trainer.enterLearningMode();
+    EXPECT_EQ(rig.trainer.state().rightCount, 0);
+    EXPECT_EQ(rig.trainer.state().errorCount, 0);
 }
 
 TEST(TestMode, SameSecondDrawsTheSameLetterAgain) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing47;
-    rig.trainer.EnterTestMode();
-    const CallLog first = rig.TakeCalls();
-    rig.trainer.EnterTestMode();
-    EXPECT_EQ(rig.TakeCalls(), first);
-    EXPECT_EQ(rig.trainer.State().TargetLetter, 47);
+    rig.trainer.enterTestMode();
+    const CallLog first = rig.takeCalls();
+    rig.trainer.enterTestMode();
+    EXPECT_EQ(rig.takeCalls(), first);
+    EXPECT_EQ(rig.trainer.state().targetLetter, 47);
 }
 
 TEST(TestMode, NewTargetMayEqualTheOneJustAnswered) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
-    rig.TakeCalls();
-    rig.trainer.AdvanceTimerElapsed();
-    EXPECT_EQ(rig.TakeCalls(),
-              Concat({{Sound(23), "SetAdvanceTimer(false)"}, QuizCardCalls(23), {Sound(23)}}));
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
+    rig.takeCalls();
+    rig.trainer.advanceTimerElapsed();
+    EXPECT_EQ(rig.takeCalls(),
+              concat({{sound(23), "SetAdvanceTimer(false)"}, quizCardCalls(23), {sound(23)}}));
 }
 
 TEST(TestMode, TestModeButtonWhileTheTimerRunsDrawsAtOnceAndTheTickDrawsAgain) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
     rig.seconds = kSecondDrawing47;
-    rig.trainer.EnterTestMode();
-    EXPECT_EQ(rig.trainer.State().TargetLetter, 47);
-    rig.TakeCalls();
+    rig.trainer.enterTestMode();
+    EXPECT_EQ(rig.trainer.state().targetLetter, 47);
+    rig.takeCalls();
     rig.seconds = kSecondDrawing50;
-    rig.trainer.AdvanceTimerElapsed();
-    EXPECT_EQ(rig.TakeCalls(),
-              Concat({{Sound(47), "SetAdvanceTimer(false)"}, QuizCardCalls(50), {Sound(50)}}));
+    rig.trainer.advanceTimerElapsed();
+    EXPECT_EQ(rig.takeCalls(),
+              concat({{sound(47), "SetAdvanceTimer(false)"}, quizCardCalls(50), {sound(50)}}));
 }
 
 // Learning mode leaves a running timer alone; its tick still draws and shows a quiz card, and the
@@ -139,40 +139,40 @@ TEST(TestMode, TestModeButtonWhileTheTimerRunsDrawsAtOnceAndTheTickDrawsAgain) {
 TEST(TestMode, TickAfterReturningToLearningModeStillDrawsThenPressesAreLearning) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing23;
-    rig.trainer.EnterTestMode();
-    rig.trainer.LetterPressed(23);
-    rig.trainer.EnterLearningMode();
-    rig.TakeCalls();
+    rig.trainer.enterTestMode();
+    rig.trainer.letterPressed(23);
+    rig.trainer.enterLearningMode();
+    rig.takeCalls();
     rig.seconds = kSecondDrawing16;
-    rig.trainer.AdvanceTimerElapsed();
-    EXPECT_EQ(rig.TakeCalls(),
-              Concat({{Sound(23), "SetAdvanceTimer(false)"}, QuizCardCalls(16), {Sound(16)}}));
-    EXPECT_EQ(rig.trainer.State().Mode, TrainerMode::Learning);
-    rig.trainer.LetterPressed(16);
-    EXPECT_EQ(rig.TakeCalls(), Concat({RevealAloneCalls(16), {Sound(16)}}));
-    EXPECT_EQ(rig.trainer.State().RightCount, 0);
+    rig.trainer.advanceTimerElapsed();
+    EXPECT_EQ(rig.takeCalls(),
+              concat({{sound(23), "SetAdvanceTimer(false)"}, quizCardCalls(16), {sound(16)}}));
+    EXPECT_EQ(rig.trainer.state().mode, TrainerMode::Learning);
+    rig.trainer.letterPressed(16);
+    EXPECT_EQ(rig.takeCalls(), concat({revealAloneCalls(16), {sound(16)}}));
+    EXPECT_EQ(rig.trainer.state().rightCount, 0);
 }
 
 TEST(TestMode, TickBeforeAnyDrawSpeaksNothingForTheMissingTarget) {
     TrainerRig rig;
     rig.seconds = kSecondDrawing50;
-    rig.trainer.AdvanceTimerElapsed();
-    EXPECT_EQ(rig.TakeCalls(),
-              Concat({{"SetAdvanceTimer(false)"}, QuizCardCalls(50), {Sound(50)}}));
+    rig.trainer.advanceTimerElapsed();
+    EXPECT_EQ(rig.takeCalls(),
+              concat({{"SetAdvanceTimer(false)"}, quizCardCalls(50), {sound(50)}}));
 }
 
 TEST(TestMode, AnyNonZeroModeCountsAsTestMode) {
     TrainerRig rig(TrainerState{static_cast<TrainerMode>(7), 0, 0, 9});
-    rig.trainer.LetterPressed(9);
-    EXPECT_EQ(rig.TakeCalls(), RightAnswerCalls(9, 1));
+    rig.trainer.letterPressed(9);
+    EXPECT_EQ(rig.takeCalls(), rightAnswerCalls(9, 1));
 }
 
 TEST(TestMode, CountsStopAtTheirLargestValueInsteadOfTurningNegative) {
     constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
     TrainerRig rig(TrainerState{TrainerMode::Test, kMost, kMost, 9});
-    rig.trainer.LetterPressed(9);
-    rig.trainer.LetterPressed(8);
-    EXPECT_EQ(rig.TakeCalls(), Concat({RightAnswerCalls(9, kMost), WrongAnswerCalls(9, kMost)}));
+    rig.trainer.letterPressed(9);
+    rig.trainer.letterPressed(8);
+    EXPECT_EQ(rig.takeCalls(), concat({rightAnswerCalls(9, kMost), wrongAnswerCalls(9, kMost)}));
 }
 
 } // namespace

@@ -19,32 +19,32 @@ namespace {
 // The window as the trainer leaves it, and every out-of-range call it received.
 class ModelView final : public TrainerView, public SoundCues {
 public:
-    void SetCardVisible(LetterNumber n, bool visible) override {
-        if (Check(n)) {
+    void setCardVisible(LetterNumber n, bool visible) override {
+        if (check(n)) {
             cardVisible[static_cast<std::size_t>(n)] = visible;
         }
     }
-    void SetCardTextVisible(LetterNumber n, bool visible) override {
-        if (Check(n)) {
+    void setCardTextVisible(LetterNumber n, bool visible) override {
+        if (check(n)) {
             textVisible[static_cast<std::size_t>(n)] = visible;
         }
     }
-    void SetScoreVisible(bool visible) override { scoreVisible = visible; }
-    void SetErrorText(const std::string& text) override { errorText = text; }
-    void SetRightText(const std::string& text) override { rightText = text; }
-    void SetAdvanceTimer(bool enabled) override { timerRunning = enabled; }
-    void PlayLetterSound(LetterNumber n) override { Check(n); }
-    void PlayRightCue() override {}
-    void PlayWrongCue() override {}
+    void setScoreVisible(bool visible) override { scoreVisible = visible; }
+    void setErrorText(const std::string& text) override { errorText = text; }
+    void setRightText(const std::string& text) override { rightText = text; }
+    void setAdvanceTimer(bool enabled) override { timerRunning = enabled; }
+    void playLetterSound(LetterNumber n) override { check(n); }
+    void playRightCue() override {}
+    void playWrongCue() override {}
 
-    int VisibleCards() const {
+    int visibleCards() const {
         int count = 0;
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
             count += cardVisible[static_cast<std::size_t>(n)] ? 1 : 0;
         }
         return count;
     }
-    LetterNumber VisibleCard() const {
+    LetterNumber visibleCard() const {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
             if (cardVisible[static_cast<std::size_t>(n)]) {
                 return n;
@@ -62,8 +62,8 @@ public:
     int outOfRangeCalls = 0;
 
 private:
-    bool Check(LetterNumber n) {
-        if (!IsLetter(n)) {
+    bool check(LetterNumber n) {
+        if (!isLetter(n)) {
             ++outOfRangeCalls;
             return false;
         }
@@ -88,42 +88,42 @@ TEST(TrainerStress, InvariantsHoldThroughOneHundredThousandRandomEvents) {
         const int kind = std::uniform_int_distribution<int>(0, 99)(random);
         if (kind < 80) {
             const LetterNumber n = std::uniform_int_distribution<LetterNumber>(0, 61)(random);
-            const bool testMode = trainer.State().Mode != TrainerMode::Learning;
-            const bool right = testMode && n == trainer.State().TargetLetter;
-            trainer.LetterPressed(n);
-            if (testMode && IsLetter(n)) {
+            const bool testMode = trainer.state().mode != TrainerMode::Learning;
+            const bool right = testMode && n == trainer.state().targetLetter;
+            trainer.letterPressed(n);
+            if (testMode && isLetter(n)) {
                 (right ? rightSinceLearning : wrongSinceLearning) += 1;
                 asking = asking && !right;
-            } else if (IsLetter(n)) {
+            } else if (isLetter(n)) {
                 asking = false;
             }
-            anyCardShown = anyCardShown || IsLetter(n);
+            anyCardShown = anyCardShown || isLetter(n);
         } else if (kind < 87) {
-            trainer.EnterLearningMode();
+            trainer.enterLearningMode();
             rightSinceLearning = wrongSinceLearning = 0;
             anyCardShown = true;
             asking = false;
         } else if (kind < 94) {
-            trainer.EnterTestMode();
+            trainer.enterTestMode();
             anyCardShown = true;
             asking = true;
         } else if (window.timerRunning) {
-            trainer.AdvanceTimerElapsed();
+            trainer.advanceTimerElapsed();
             asking = true;
         }
 
-        const TrainerState& state = trainer.State();
-        ASSERT_EQ(state.RightCount, rightSinceLearning) << "event " << event;
-        ASSERT_EQ(state.ErrorCount, wrongSinceLearning) << "event " << event;
+        const TrainerState& state = trainer.state();
+        ASSERT_EQ(state.rightCount, rightSinceLearning) << "event " << event;
+        ASSERT_EQ(state.errorCount, wrongSinceLearning) << "event " << event;
         ASSERT_EQ(window.rightText, std::to_string(rightSinceLearning)) << "event " << event;
         ASSERT_EQ(window.errorText, std::to_string(wrongSinceLearning)) << "event " << event;
-        ASSERT_EQ(window.VisibleCards(), anyCardShown ? 1 : 0) << "event " << event;
+        ASSERT_EQ(window.visibleCards(), anyCardShown ? 1 : 0) << "event " << event;
         if (asking) {
-            ASSERT_EQ(window.VisibleCard(), state.TargetLetter) << "event " << event;
-            ASSERT_FALSE(window.textVisible[static_cast<std::size_t>(state.TargetLetter)])
+            ASSERT_EQ(window.visibleCard(), state.targetLetter) << "event " << event;
+            ASSERT_FALSE(window.textVisible[static_cast<std::size_t>(state.targetLetter)])
                 << "event " << event;
         } else if (anyCardShown) {
-            ASSERT_TRUE(window.textVisible[static_cast<std::size_t>(window.VisibleCard())])
+            ASSERT_TRUE(window.textVisible[static_cast<std::size_t>(window.visibleCard())])
                 << "event " << event;
         }
         ASSERT_EQ(window.outOfRangeCalls, 0) << "event " << event;

@@ -17,7 +17,7 @@ using namespace lember;
 namespace {
 
 // Runs `whileOpen` inside the dialog's modal loop and returns the dialog's result.
-int ExecWith(AboutDialog& box, std::function<void()> whileOpen) {
+int execWith(AboutDialog& box, std::function<void()> whileOpen) {
     QTimer::singleShot(0, &box, [&box, whileOpen] {
         whileOpen();
         if (box.isVisible()) { // a safety net: a dialog left open would hang the test
@@ -33,7 +33,7 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { PrepareProgramResources(); }
+    void initTestCase() { prepareProgramResources(); }
 
     void lookAsDesigned() {
         AboutDialog box;
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void okAndEnterAcceptButEscapeDoesNot() {
         AboutDialog box;
         bool stayedAfterEscape = false;
-        const int byEnter = ExecWith(box, [&] {
+        const int byEnter = execWith(box, [&] {
             QTest::keyClick(&box, Qt::Key_Escape);
             stayedAfterEscape = box.isVisible();
             QTest::keyClick(&box, Qt::Key_Return);
@@ -80,10 +80,10 @@ private Q_SLOTS:
         QCOMPARE(byEnter, int(QDialog::Accepted));
 
         const int byOk =
-            ExecWith(box, [&] { ClickAsUser(box.findChild<QPushButton*>("OKButton")); });
+            execWith(box, [&] { clickAsUser(box.findChild<QPushButton*>("OKButton")); });
         QCOMPARE(byOk, int(QDialog::Accepted));
 
-        const int byCloseBox = ExecWith(box, [&] { box.close(); });
+        const int byCloseBox = execWith(box, [&] { box.close(); });
         QCOMPARE(byCloseBox, int(QDialog::Rejected));
     }
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
         AboutDialog box;
         QPoint firstCentre;
         const QPoint movedTo(40, 30);
-        ExecWith(box, [&] {
+        execWith(box, [&] {
             firstCentre = box.frameGeometry().center();
             box.move(movedTo);
             box.accept();
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(firstCentre.y() - workArea.center().y()) <= 4);
 
         QPoint reopenedAt;
-        ExecWith(box, [&] {
+        execWith(box, [&] {
             reopenedAt = box.pos();
             box.accept();
         });
@@ -114,7 +114,7 @@ private Q_SLOTS:
         auto* icon = box.findChild<QLabel*>("ProgramIcon");
         QVERIFY(icon->pixmap().isNull());
         bool scaled = false;
-        ExecWith(box, [&] {
+        execWith(box, [&] {
             scaled = icon->hasScaledContents();
             box.accept();
         });

@@ -23,14 +23,14 @@ private:
     QStringList loaded_;
 
 private Q_SLOTS:
-    void initTestCase() { loaded_ = LoadProgramFonts(ProgramDataDirectory() + "/fonts"); }
+    void initTestCase() { loaded_ = loadProgramFonts(programDataDirectory() + "/fonts"); }
 
     void shippedFontsAreLoaded() {
         QVERIFY2(loaded_.contains(kSerifFontFamily), qPrintable(loaded_.join(", ")));
         QVERIFY2(loaded_.contains(kSansFontFamily), qPrintable(loaded_.join(", ")));
     }
 
-    void designedNamesResolve_data() {
+    void designedNamesResolveData() {
         QTest::addColumn<QString>("designed");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("resolved");
@@ -44,7 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, designed);
         QFETCH(bool, bold);
         QFETCH(QString, resolved);
-        const QFont font = DesignedFont(designed, 11, bold);
+        const QFont font = designedFont(designed, 11, bold);
         QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
         const QFontInfo info(font);
         QCOMPARE(info.family(), resolved);
@@ -53,7 +53,7 @@ private Q_SLOTS:
     }
 
     void missingFontFolderLoadsNothing() {
-        QVERIFY(LoadProgramFonts(ProgramDataDirectory() + "/no-such-folder").isEmpty());
+        QVERIFY(loadProgramFonts(programDataDirectory() + "/no-such-folder").isEmpty());
     }
 
     // A truncated or foreign file among the fonts is passed over.
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QByteArray realStart = [] {
-            QFile font(ProgramDataDirectory() + "/fonts/tahoma.ttf");
+            QFile font(programDataDirectory() + "/fonts/tahoma.ttf");
             return font.open(QIODevice::ReadOnly) ? font.read(64) : QByteArray();
         }();
         QVERIFY(!realStart.isEmpty());
@@ -72,7 +72,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        QVERIFY(LoadProgramFonts(folder.path()).isEmpty());
+        QVERIFY(loadProgramFonts(folder.path()).isEmpty());
     }
 
     // With the shipped fonts every caption fits its button and no score caption runs into its
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     // The composite cards' texts at their designed sizes: widths within 2 px, heights up to a
     // few pixels short (the designed sizes round the font's extent up).
-    void cardTextsTakeTheirDesignedSize_data() {
+    void cardTextsTakeTheirDesignedSizeData() {
         QTest::addColumn<int>("card");
         QTest::addColumn<int>("label");
         QTest::addColumn<QSize>("designed");
@@ -127,7 +127,7 @@ private Q_SLOTS:
         RecordingPlayer player;
         MainWindow window(player);
         window.show();
-        window.SetCardVisible(card, true);
+        window.setCardVisible(card, true);
         const QLabel* text = window.findChild<QLabel*>(QString("Label%1").arg(label));
         QVERIFY(text != nullptr);
         const QSize size = text->size();

@@ -24,15 +24,15 @@ namespace {
 
 constexpr std::uint32_t kSomeSecond = 1'765'000'000;
 
-QString Text(std::string_view text) {
+QString text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string LetterFile(LetterNumber n) {
-    return SoundFileName(n);
+std::string letterFile(LetterNumber n) {
+    return soundFileName(n);
 }
 
-bool HasColourNear(const QImage& image, QRect area, QColor colour) {
+bool hasColourNear(const QImage& image, QRect area, QColor colour) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
@@ -73,45 +73,45 @@ private:
     RecordingPlayer player_;
     std::unique_ptr<MainWindow> window_;
 
-    template <typename T> T* Control(const QString& name) const {
-        return FindControl<T>(*window_, name);
+    template <typename T> T* control(const QString& name) const {
+        return findControl<T>(*window_, name);
     }
-    QWidget* Card(LetterNumber n) const { return Control<QWidget>(QString("Panel%1").arg(n)); }
-    QPushButton* LetterButton(LetterNumber n) const {
-        return Control<QPushButton>(QString("BitBtn%1").arg(n));
+    QWidget* card(LetterNumber n) const { return control<QWidget>(QString("Panel%1").arg(n)); }
+    QPushButton* letterButton(LetterNumber n) const {
+        return control<QPushButton>(QString("BitBtn%1").arg(n));
     }
-    QLabel* Label(int number) const { return Control<QLabel>(QString("Label%1").arg(number)); }
-    QTimer* AdvanceTimer() const { return Control<QTimer>("Timer1"); }
+    QLabel* label(int number) const { return control<QLabel>(QString("Label%1").arg(number)); }
+    QTimer* advanceTimer() const { return control<QTimer>("Timer1"); }
 
-    std::vector<LetterNumber> VisibleCards() const {
+    std::vector<LetterNumber> visibleCards() const {
         std::vector<LetterNumber> visible;
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (Card(n)->isVisible()) {
+            if (card(n)->isVisible()) {
                 visible.push_back(n);
             }
         }
         return visible;
     }
     // The one visible card, or 0.
-    LetterNumber ShownCard() const {
-        const std::vector<LetterNumber> visible = VisibleCards();
+    LetterNumber shownCard() const {
+        const std::vector<LetterNumber> visible = visibleCards();
         return visible.size() == 1 ? visible.front() : 0;
     }
     // Every text of the card: the labels the card itself holds.
-    std::vector<QLabel*> CardTexts(LetterNumber n) const {
-        const QList<QLabel*> labels = Card(n)->findChildren<QLabel*>();
+    std::vector<QLabel*> cardTexts(LetterNumber n) const {
+        const QList<QLabel*> labels = card(n)->findChildren<QLabel*>();
         return {labels.begin(), labels.end()};
     }
-    bool CardTextsShown(LetterNumber n) const {
-        for (QLabel* text : CardTexts(n)) {
+    bool cardTextsShown(LetterNumber n) const {
+        for (QLabel* text : cardTexts(n)) {
             if (!text->isVisible()) {
                 return false;
             }
         }
         return true;
     }
-    bool CardTextsHidden(LetterNumber n) const {
-        for (QLabel* text : CardTexts(n)) {
+    bool cardTextsHidden(LetterNumber n) const {
+        for (QLabel* text : cardTexts(n)) {
             if (!text->isHidden()) {
                 return false;
             }
@@ -119,11 +119,11 @@ private:
         return true;
     }
     // The tick, delivered as the timer itself delivers it.
-    void Tick() const { QMetaObject::invokeMethod(AdvanceTimer(), "timeout"); }
-    LetterNumber OtherThan(LetterNumber n) const { return n == 1 ? 2 : 1; }
+    void tick() const { QMetaObject::invokeMethod(advanceTimer(), "timeout"); }
+    LetterNumber otherThan(LetterNumber n) const { return n == 1 ? 2 : 1; }
 
 private Q_SLOTS:
-    void initTestCase() { PrepareProgramResources(); }
+    void initTestCase() { prepareProgramResources(); }
 
     void init() {
         seconds_ = kSomeSecond;
@@ -139,19 +139,19 @@ private Q_SLOTS:
         QCOMPARE(window_->windowTitle(), QString("Лэмбэр"));
         QCOMPARE(window_->centralWidget()->size(), QSize(784, 542));
         QCOMPARE(window_->menuBar()->objectName(), QString("MainMenu1"));
-        QVERIFY(VisibleCards().empty());
+        QVERIFY(visibleCards().empty());
         for (int number : {1, 2, 135, 136}) {
-            QVERIFY2(Label(number)->isVisible(), qPrintable(QString::number(number)));
+            QVERIFY2(label(number)->isVisible(), qPrintable(QString::number(number)));
         }
-        QCOMPARE(Label(1)->text(), QString("0"));
-        QCOMPARE(Label(2)->text(), QString("0"));
-        QCOMPARE(Label(135)->text(), QString("Верных ответов:"));
-        QCOMPARE(Label(136)->text(), QString("Ошибок:"));
-        QCOMPARE(Control<QPushButton>("Button61")->text(), QString("РЕЖИМ ОБУЧЕНИЯ"));
-        QCOMPARE(Control<QPushButton>("Button60")->text(), QString("РЕЖИМ ПРОВЕРКИ"));
-        QVERIFY(!AdvanceTimer()->isActive());
-        QCOMPARE(AdvanceTimer()->interval(), 1000);
-        QVERIFY(!AdvanceTimer()->isSingleShot());
+        QCOMPARE(label(1)->text(), QString("0"));
+        QCOMPARE(label(2)->text(), QString("0"));
+        QCOMPARE(label(135)->text(), QString("Верных ответов:"));
+        QCOMPARE(label(136)->text(), QString("Ошибок:"));
+        QCOMPARE(control<QPushButton>("Button61")->text(), QString("РЕЖИМ ОБУЧЕНИЯ"));
+        QCOMPARE(control<QPushButton>("Button60")->text(), QString("РЕЖИМ ПРОВЕРКИ"));
+        QVERIFY(!advanceTimer()->isActive());
+        QCOMPARE(advanceTimer()->interval(), 1000);
+        QVERIFY(!advanceTimer()->isSingleShot());
         QVERIFY(player_.requests.empty());
     }
 
@@ -172,41 +172,41 @@ private Q_SLOTS:
         for (const QString& name : menuItems) {
             QVERIFY2(window_->findChild<QObject*>(name), qPrintable(name));
         }
-        QCOMPARE(Control<QMenu>("N1")->title(), QString("Файл"));
-        QCOMPARE(Control<QAction>("N2")->text(), QString("Выход"));
-        QCOMPARE(Control<QMenu>("N3")->title(), QString("Справка"));
-        QCOMPARE(Control<QAction>("N4")->text(), QString("О программе"));
+        QCOMPARE(control<QMenu>("N1")->title(), QString("Файл"));
+        QCOMPARE(control<QAction>("N2")->text(), QString("Выход"));
+        QCOMPARE(control<QMenu>("N3")->title(), QString("Справка"));
+        QCOMPARE(control<QAction>("N4")->text(), QString("О программе"));
     }
 
     void lettersLaidOutAsDesigned() {
-        for (const LetterEntry& entry : AllLetters()) {
-            const LetterNumber n = entry.Number;
-            QPushButton* button = LetterButton(n);
-            const Rect place = LetterButtonRect(n);
+        for (const LetterEntry& entry : allLetters()) {
+            const LetterNumber n = entry.number;
+            QPushButton* button = letterButton(n);
+            const Rect place = letterButtonRect(n);
             QCOMPARE(button->geometry(), QRect(place.x, place.y, place.width, place.height));
-            QCOMPARE(button->text(), Text(entry.ButtonCaption));
-            QCOMPARE(button->accessibleName(), Text(entry.ButtonCaption));
+            QCOMPARE(button->text(), text(entry.buttonCaption));
+            QCOMPARE(button->accessibleName(), text(entry.buttonCaption));
             QVERIFY(!button->isDefault() && !button->autoDefault());
 
-            const LetterCard* card = FindCard(n);
-            const Rect panel = card->panel;
-            QCOMPARE(Card(n)->geometry(), QRect(panel.x, panel.y, panel.width, panel.height));
+            const LetterCard* layout = findCard(n);
+            const Rect panel = layout->panel;
+            QCOMPARE(card(n)->geometry(), QRect(panel.x, panel.y, panel.width, panel.height));
 
             // Stacking, later on top: word, letter, picture, extras in order.
-            const QObjectList stack = Card(n)->children();
-            QCOMPARE(stack.size(), static_cast<qsizetype>(3 + card->extras.size()));
+            const QObjectList stack = card(n)->children();
+            QCOMPARE(stack.size(), static_cast<qsizetype>(3 + layout->extras.size()));
             QCOMPARE(stack[0]->objectName(), QString("Label%1").arg(2 * n + 1));
             QCOMPARE(stack[1]->objectName(), QString("Label%1").arg(2 * n + 2));
             QCOMPARE(stack[2]->objectName(), QString("Image%1").arg(n));
-            for (std::size_t i = 0; i < card->extras.size(); ++i) {
+            for (std::size_t i = 0; i < layout->extras.size(); ++i) {
                 QCOMPARE(stack[static_cast<qsizetype>(3 + i)]->objectName(),
-                         QString("Label%1").arg(card->extras[i].labelNumber));
+                         QString("Label%1").arg(layout->extras[i].labelNumber));
             }
-            QLabel* word = Label(2 * n + 1);
-            QCOMPARE(word->text(), Text(entry.WordText));
-            QCOMPARE(word->pos(), QPoint(card->word.position.x, card->word.position.y));
-            QCOMPARE(Label(2 * n + 2)->text(), Text(entry.LetterText));
-            const QWidget* picture = Control<QWidget>(QString("Image%1").arg(n));
+            QLabel* word = label(2 * n + 1);
+            QCOMPARE(word->text(), text(entry.wordText));
+            QCOMPARE(word->pos(), QPoint(layout->word.position.x, layout->word.position.y));
+            QCOMPARE(label(2 * n + 2)->text(), text(entry.letterText));
+            const QWidget* picture = control<QWidget>(QString("Image%1").arg(n));
             QCOMPARE(picture->geometry(), QRect(64, 13, 240, 180));
         }
     }
@@ -228,113 +228,113 @@ private Q_SLOTS:
     }
 
     void learningModeFromTheFirstClick() {
-        ClickAsUser(Control<QPushButton>("Button61"));
-        QCOMPARE(VisibleCards(), std::vector<LetterNumber>{1});
-        QVERIFY(CardTextsShown(1));
+        clickAsUser(control<QPushButton>("Button61"));
+        QCOMPARE(visibleCards(), std::vector<LetterNumber>{1});
+        QVERIFY(cardTextsShown(1));
         for (int number : {1, 2, 135, 136}) {
-            QVERIFY(Label(number)->isHidden());
+            QVERIFY(label(number)->isHidden());
         }
         QCOMPARE(player_.requests, (std::vector<PlayRequest>{{"1z1.wav", PlayMode::Asynchronous}}));
 
-        ClickAsUser(LetterButton(23));
-        QCOMPARE(VisibleCards(), std::vector<LetterNumber>{23});
-        QVERIFY(CardTextsShown(23));
+        clickAsUser(letterButton(23));
+        QCOMPARE(visibleCards(), std::vector<LetterNumber>{23});
+        QVERIFY(cardTextsShown(23));
         QCOMPARE(player_.requests.back(), (PlayRequest{"1z23.wav", PlayMode::Asynchronous}));
     }
 
     void letterButtonsWorkBeforeAnyModeButton() {
-        ClickAsUser(LetterButton(60));
-        QCOMPARE(VisibleCards(), std::vector<LetterNumber>{60});
-        QVERIFY(CardTextsShown(60));
-        QVERIFY(Label(1)->isVisible()); // the score stays as designed until a mode button
+        clickAsUser(letterButton(60));
+        QCOMPARE(visibleCards(), std::vector<LetterNumber>{60});
+        QVERIFY(cardTextsShown(60));
+        QVERIFY(label(1)->isVisible()); // the score stays as designed until a mode button
         QCOMPARE(player_.requests,
                  (std::vector<PlayRequest>{{"1z60.wav", PlayMode::Asynchronous}}));
     }
 
     void testModeFromTheFirstClick() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        QVERIFY(IsLetter(target));
-        QVERIFY(CardTextsHidden(target));
-        QCOMPARE(Label(1)->text(), QString("0"));
-        QCOMPARE(Label(2)->text(), QString("0"));
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        QVERIFY(isLetter(target));
+        QVERIFY(cardTextsHidden(target));
+        QCOMPARE(label(1)->text(), QString("0"));
+        QCOMPARE(label(2)->text(), QString("0"));
         for (int number : {1, 2, 135, 136}) {
-            QVERIFY(Label(number)->isVisible());
+            QVERIFY(label(number)->isVisible());
         }
         QCOMPARE(player_.requests,
-                 (std::vector<PlayRequest>{{LetterFile(target), PlayMode::Asynchronous}}));
+                 (std::vector<PlayRequest>{{letterFile(target), PlayMode::Asynchronous}}));
     }
 
     // Mode button, quiz card, right press, the tick a second later and the next question.
     void roadOfOneQuizQuestion() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        QVERIFY(IsLetter(target));
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        QVERIFY(isLetter(target));
         player_.requests.clear();
 
-        ClickAsUser(LetterButton(target));
-        QCOMPARE(ShownCard(), target);
-        QVERIFY(CardTextsShown(target));
-        QVERIFY(AdvanceTimer()->isActive());
-        QCOMPARE(Label(2)->text(), QString("1"));
+        clickAsUser(letterButton(target));
+        QCOMPARE(shownCard(), target);
+        QVERIFY(cardTextsShown(target));
+        QVERIFY(advanceTimer()->isActive());
+        QCOMPARE(label(2)->text(), QString("1"));
         QCOMPARE(player_.requests,
                  (std::vector<PlayRequest>{{"1Error2.wav", PlayMode::Asynchronous}}));
         player_.requests.clear();
 
         seconds_ += 7;
-        Tick();
-        QVERIFY(!AdvanceTimer()->isActive());
-        const LetterNumber next = ShownCard();
-        QVERIFY(IsLetter(next));
-        QVERIFY(CardTextsHidden(next));
+        tick();
+        QVERIFY(!advanceTimer()->isActive());
+        const LetterNumber next = shownCard();
+        QVERIFY(isLetter(next));
+        QVERIFY(cardTextsHidden(next));
         QCOMPARE(player_.requests, (std::vector<PlayRequest>{
-                                       {LetterFile(target), PlayMode::Asynchronous},
-                                       {LetterFile(next), PlayMode::Asynchronous},
+                                       {letterFile(target), PlayMode::Asynchronous},
+                                       {letterFile(next), PlayMode::Asynchronous},
                                    }));
     }
 
     void wrongPressCountsAnErrorAndSpeaksTheTargetAgain() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
         player_.requests.clear();
 
-        ClickAsUser(LetterButton(OtherThan(target)));
-        QCOMPARE(Label(1)->text(), QString("1"));
-        QCOMPARE(Label(2)->text(), QString("0"));
-        QCOMPARE(ShownCard(), target);
-        QVERIFY(CardTextsHidden(target));
-        QVERIFY(!AdvanceTimer()->isActive());
+        clickAsUser(letterButton(otherThan(target)));
+        QCOMPARE(label(1)->text(), QString("1"));
+        QCOMPARE(label(2)->text(), QString("0"));
+        QCOMPARE(shownCard(), target);
+        QVERIFY(cardTextsHidden(target));
+        QVERIFY(!advanceTimer()->isActive());
         QCOMPARE(player_.requests, (std::vector<PlayRequest>{
                                        {"1Error.wav", PlayMode::Synchronous},
-                                       {LetterFile(target), PlayMode::Asynchronous},
+                                       {letterFile(target), PlayMode::Asynchronous},
                                    }));
     }
 
     // Pressing the target twice inside the second counts twice and leaves the running interval.
     void repeatedRightPressKeepsTheRunningTimer() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        ClickAsUser(LetterButton(target));
-        const int runningTimer = AdvanceTimer()->timerId();
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        clickAsUser(letterButton(target));
+        const int runningTimer = advanceTimer()->timerId();
         QVERIFY(runningTimer > 0);
 
-        ClickAsUser(LetterButton(target));
-        QCOMPARE(Label(2)->text(), QString("2"));
-        QCOMPARE(AdvanceTimer()->timerId(), runningTimer);
+        clickAsUser(letterButton(target));
+        QCOMPARE(label(2)->text(), QString("2"));
+        QCOMPARE(advanceTimer()->timerId(), runningTimer);
 
-        ClickAsUser(LetterButton(OtherThan(target)));
-        QCOMPARE(Label(1)->text(), QString("1"));
-        QCOMPARE(ShownCard(), target);
-        QVERIFY(CardTextsShown(target)); // still revealed
-        QCOMPARE(AdvanceTimer()->timerId(), runningTimer);
+        clickAsUser(letterButton(otherThan(target)));
+        QCOMPARE(label(1)->text(), QString("1"));
+        QCOMPARE(shownCard(), target);
+        QVERIFY(cardTextsShown(target)); // still revealed
+        QCOMPARE(advanceTimer()->timerId(), runningTimer);
     }
 
     void countsGrowToTheRight() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber wrong = OtherThan(ShownCard());
-        QLabel* errors = Label(1);
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber wrong = otherThan(shownCard());
+        QLabel* errors = label(1);
         const QRect oneDigit = errors->geometry();
-        QWidget* panel = Control<QWidget>("Panel61");
+        QWidget* panel = control<QWidget>("Panel61");
         std::vector<QRect> others;
         for (QWidget* child : panel->findChildren<QWidget*>()) {
             if (child != errors) {
@@ -342,14 +342,14 @@ private Q_SLOTS:
             }
         }
         for (int press = 0; press < 10; ++press) {
-            ClickAsUser(LetterButton(wrong));
+            clickAsUser(letterButton(wrong));
         }
         QCOMPARE(errors->text(), QString("10"));
         const QRect twoDigits = errors->geometry();
         QCOMPARE(twoDigits.topLeft(), oneDigit.topLeft());
         QVERIFY(twoDigits.width() > oneDigit.width());
 
-        window_->SetErrorText("12345");
+        window_->setErrorText("12345");
         QCOMPARE(errors->pos(), oneDigit.topLeft());
         QVERIFY(errors->width() > twoDigits.width());
         std::size_t i = 0;
@@ -361,64 +361,64 @@ private Q_SLOTS:
     }
 
     void learningModeButtonZeroesTheCountsButLeavesTheTimer() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        ClickAsUser(LetterButton(OtherThan(target)));
-        ClickAsUser(LetterButton(target));
-        QCOMPARE(Label(1)->text(), QString("1"));
-        ClickAsUser(Control<QPushButton>("Button61"));
-        QCOMPARE(Label(1)->text(), QString("0"));
-        QCOMPARE(Label(2)->text(), QString("0"));
-        QCOMPARE(ShownCard(), 1);
-        QVERIFY(AdvanceTimer()->isActive());
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        clickAsUser(letterButton(otherThan(target)));
+        clickAsUser(letterButton(target));
+        QCOMPARE(label(1)->text(), QString("1"));
+        clickAsUser(control<QPushButton>("Button61"));
+        QCOMPARE(label(1)->text(), QString("0"));
+        QCOMPARE(label(2)->text(), QString("0"));
+        QCOMPARE(shownCard(), 1);
+        QVERIFY(advanceTimer()->isActive());
 
         // The running interval still ends in a quiz card, and the next press is a learning one.
-        Tick();
-        QVERIFY(CardTextsHidden(ShownCard()));
-        ClickAsUser(LetterButton(5));
-        QCOMPARE(VisibleCards(), std::vector<LetterNumber>{5});
-        QVERIFY(CardTextsShown(5));
+        tick();
+        QVERIFY(cardTextsHidden(shownCard()));
+        clickAsUser(letterButton(5));
+        QCOMPARE(visibleCards(), std::vector<LetterNumber>{5});
+        QVERIFY(cardTextsShown(5));
     }
 
     void quizCardShowsPictureButNoText() {
         seconds_ = kSomeSecond;
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        QLabel* word = Label(2 * target + 1);
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        QLabel* word = label(2 * target + 1);
         const QRect wordArea(word->mapTo(window_.get(), QPoint(0, 0)), word->size());
         const QColor purple(128, 0, 128);
-        QVERIFY(!HasColourNear(window_->grab().toImage(), wordArea, purple));
+        QVERIFY(!hasColourNear(window_->grab().toImage(), wordArea, purple));
 
-        ClickAsUser(LetterButton(target));
-        QVERIFY(HasColourNear(window_->grab().toImage(), wordArea, purple));
+        clickAsUser(letterButton(target));
+        QVERIFY(hasColourNear(window_->grab().toImage(), wordArea, purple));
     }
 
     void redSignShowsInsideTheWord() {
-        ClickAsUser(LetterButton(54));
-        QLabel* sign = Label(130);
+        clickAsUser(letterButton(54));
+        QLabel* sign = label(130);
         const QRect signArea(sign->mapTo(window_.get(), QPoint(0, 0)), sign->size());
-        QVERIFY(HasColourNear(window_->grab().toImage(), signArea, QColor(255, 0, 0)));
+        QVERIFY(hasColourNear(window_->grab().toImage(), signArea, QColor(255, 0, 0)));
     }
 
     void cardPictureDecodedWhenFirstShown() {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            QVERIFY(!window_->CardPicture(n)->IsDecoded());
+            QVERIFY(!window_->cardPicture(n)->isDecoded());
         }
-        ClickAsUser(LetterButton(42));
+        clickAsUser(letterButton(42));
         window_->grab();
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            QCOMPARE(window_->CardPicture(n)->IsDecoded(), n == 42);
+            QCOMPARE(window_->cardPicture(n)->isDecoded(), n == 42);
         }
     }
 
     void cardPictureDrawnUnscaledAndClipped() {
-        ClickAsUser(LetterButton(42));
+        clickAsUser(letterButton(42));
         const QImage screen = window_->grab().toImage();
-        const PictureBox* box = window_->CardPicture(42);
-        if (box->Picture().isNull()) {
+        const PictureBox* box = window_->cardPicture(42);
+        if (box->picture().isNull()) {
             QSKIP("card pictures are not built into this copy");
         }
-        const QImage picture = box->Picture().toImage();
+        const QImage picture = box->picture().toImage();
         QCOMPARE(picture.size(), QSize(242, 182));
         const QPoint origin = box->mapTo(window_.get(), QPoint(0, 0));
         for (const QPoint at : {QPoint(0, 0), QPoint(120, 90), QPoint(239, 179)}) {
@@ -431,10 +431,10 @@ private Q_SLOTS:
     void aboutBoxOpenWhileTheAdvanceTimerRuns() {
         AboutDialog about;
         window_->setAboutDialog(&about);
-        ClickAsUser(Control<QPushButton>("Button60"));
-        const LetterNumber target = ShownCard();
-        ClickAsUser(LetterButton(target));
-        QVERIFY(AdvanceTimer()->isActive());
+        clickAsUser(control<QPushButton>("Button60"));
+        const LetterNumber target = shownCard();
+        clickAsUser(letterButton(target));
+        QVERIFY(advanceTimer()->isActive());
         seconds_ += 3;
 
         bool dialogWasUp = false;
@@ -442,19 +442,19 @@ private Q_SLOTS:
         bool quizMovedOn = false;
         QTimer::singleShot(0, &about, [&] {
             dialogWasUp = about.isVisible() && about.isModal();
-            const QString rightBefore = Label(2)->text();
-            ClickAsUser(LetterButton(target));
-            clickBlocked = Label(2)->text() == rightBefore;
+            const QString rightBefore = label(2)->text();
+            clickAsUser(letterButton(target));
+            clickBlocked = label(2)->text() == rightBefore;
             // The tick arrives through the event queue while the dialog's own loop runs.
-            QMetaObject::invokeMethod(AdvanceTimer(), "timeout", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(advanceTimer(), "timeout", Qt::QueuedConnection);
             QTimer::singleShot(0, &about, [&] {
-                const LetterNumber shown = ShownCard();
+                const LetterNumber shown = shownCard();
                 quizMovedOn =
-                    !AdvanceTimer()->isActive() && IsLetter(shown) && CardTextsHidden(shown);
-                ClickAsUser(about.findChild<QPushButton*>("OKButton"));
+                    !advanceTimer()->isActive() && isLetter(shown) && cardTextsHidden(shown);
+                clickAsUser(about.findChild<QPushButton*>("OKButton"));
             });
         });
-        Control<QAction>("N4")->trigger();
+        control<QAction>("N4")->trigger();
 
         QVERIFY(dialogWasUp);
         QVERIFY(clickBlocked);
@@ -470,7 +470,7 @@ private Q_SLOTS:
         AboutDialog about;
         window_->setAboutDialog(&about);
         const auto choose = [this](const char* menuName, const char* itemName) {
-            auto* menu = Control<QMenu>(menuName);
+            auto* menu = control<QMenu>(menuName);
             QMenuBar* bar = window_->menuBar();
             const QPoint title = bar->actionGeometry(menu->menuAction()).center();
             QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
@@ -478,7 +478,7 @@ private Q_SLOTS:
             if (!QTest::qWaitForWindowExposed(menu)) {
                 return false;
             }
-            const QPoint item = menu->actionGeometry(Control<QAction>(itemName)).center();
+            const QPoint item = menu->actionGeometry(control<QAction>(itemName)).center();
             QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, item);
             return true;
         };
@@ -495,14 +495,14 @@ private Q_SLOTS:
     }
 
     void closingDuringAQuizDropsThePendingTick() {
-        ClickAsUser(Control<QPushButton>("Button60"));
-        ClickAsUser(LetterButton(ShownCard()));
-        QVERIFY(AdvanceTimer()->isActive());
+        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(letterButton(shownCard()));
+        QVERIFY(advanceTimer()->isActive());
         player_.requests.clear();
 
-        Control<QAction>("N2")->trigger();
+        control<QAction>("N2")->trigger();
         QVERIFY(!window_->isVisible());
-        QVERIFY(!AdvanceTimer()->isActive());
+        QVERIFY(!advanceTimer()->isActive());
         QVERIFY(player_.requests.empty());
     }
 };

@@ -18,14 +18,14 @@ namespace {
 
 constexpr std::uint32_t kQuizSecond = 1'765'000'000;
 
-bool Save(QWidget& window, const QDir& folder, const char* name) {
+bool save(QWidget& window, const QDir& folder, const char* name) {
     const QString file = folder.filePath(name);
     const bool saved = window.grab().save(file);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
     return saved;
 }
 
-LetterNumber ShownCard(const MainWindow& window) {
+LetterNumber shownCard(const MainWindow& window) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         if (window.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
             return n;
@@ -43,27 +43,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    PrepareProgramResources();
+    prepareProgramResources();
 
     RecordingPlayer player;
     MainWindow window(player, [] { return kQuizSecond; });
     window.show();
     QApplication::processEvents();
-    bool saved = Save(window, folder, "start.png");
+    bool saved = save(window, folder, "start.png");
 
-    ClickAsUser(window.findChild<QPushButton*>("Button61"));
-    ClickAsUser(window.findChild<QPushButton*>("BitBtn23"));
-    saved &= Save(window, folder, "learning-mode.png");
+    clickAsUser(window.findChild<QPushButton*>("Button61"));
+    clickAsUser(window.findChild<QPushButton*>("BitBtn23"));
+    saved &= save(window, folder, "learning-mode.png");
 
-    ClickAsUser(window.findChild<QPushButton*>("Button60"));
-    saved &= Save(window, folder, "quiz-question.png");
+    clickAsUser(window.findChild<QPushButton*>("Button60"));
+    saved &= save(window, folder, "quiz-question.png");
 
-    ClickAsUser(window.findChild<QPushButton*>(QString("BitBtn%1").arg(ShownCard(window))));
-    saved &= Save(window, folder, "quiz-answer.png");
+    clickAsUser(window.findChild<QPushButton*>(QString("BitBtn%1").arg(shownCard(window))));
+    saved &= save(window, folder, "quiz-answer.png");
 
     AboutDialog about;
     about.show();
     QApplication::processEvents();
-    saved &= Save(about, folder, "about-box.png");
+    saved &= save(about, folder, "about-box.png");
     return saved ? 0 : 1;
 }

@@ -5,9 +5,9 @@
 
 namespace lember {
 
-void PrepareProgramResources() {
-    InitAssets();
-    LoadProgramFonts(ProgramDataDirectory() + "/fonts");
+void prepareProgramResources() {
+    initAssets();
+    loadProgramFonts(programDataDirectory() + "/fonts");
 }
 
 } // namespace lember

@@ -23,14 +23,14 @@ struct PlayRequest {
 
 class RecordingPlayer final : public SoundPlayer {
 public:
-    void Play(const std::string& fileName, PlayMode mode) override {
+    void play(const std::string& fileName, PlayMode mode) override {
         requests.push_back({fileName, mode});
     }
     std::vector<PlayRequest> requests;
 };
 
 // Clicks the centre of `control` through its top-level window.
-inline void ClickAsUser(QWidget* control) {
+inline void clickAsUser(QWidget* control) {
     QWidget* window = control->window();
     const QPoint centre = control->mapTo(window, control->rect().center());
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -38,7 +38,7 @@ inline void ClickAsUser(QWidget* control) {
 
 // The control of type T named `name` inside `window`. A missing control ends the test program at
 // once, naming it, instead of failing later on a null pointer.
-template <typename T> T* FindControl(const QWidget& window, const QString& name) {
+template <typename T> T* findControl(const QWidget& window, const QString& name) {
     T* control = window.findChild<T*>(name);
     if (control == nullptr) {
         qFatal("no control named %s", qPrintable(name));
@@ -47,6 +47,6 @@ template <typename T> T* FindControl(const QWidget& window, const QString& name)
 }
 
 // Loads the program's fonts and pictures the way the application does at start.
-void PrepareProgramResources();
+void prepareProgramResources();
 
 } // namespace lember

@@ -9,7 +9,7 @@ namespace picturemaker {
 namespace {
 
 // Bounding rectangle of the pixels that are not fully transparent.
-QRect VisibleRect(const QImage& image) {
+QRect visibleRect(const QImage& image) {
     int left = image.width();
     int right = -1;
     int top = image.height();
@@ -31,15 +31,15 @@ QRect VisibleRect(const QImage& image) {
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-QImage CropAndFit(const QImage& canvas, QSize box) {
-    const QRect visible = VisibleRect(canvas);
+QImage cropAndFit(const QImage& canvas, QSize box) {
+    const QRect visible = visibleRect(canvas);
     if (visible.isEmpty()) {
         return {};
     }
     return canvas.copy(visible).scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage TransparentCanvas(QSize size) {
+QImage transparentCanvas(QSize size) {
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     return canvas;
@@ -47,9 +47,9 @@ QImage TransparentCanvas(QSize size) {
 
 } // namespace
 
-QImage RenderEmoji(const QString& sequence, QSize box) {
+QImage renderEmoji(const QString& sequence, QSize box) {
     // The font's bitmaps are 136 pixels high; drawing them near that size keeps them sharp.
-    QImage canvas = TransparentCanvas(QSize(400, 300));
+    QImage canvas = transparentCanvas(QSize(400, 300));
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QFont font(QStringLiteral("Noto Color Emoji"));
@@ -57,10 +57,10 @@ QImage RenderEmoji(const QString& sequence, QSize box) {
     painter.setFont(font);
     painter.drawText(canvas.rect(), Qt::AlignCenter, sequence);
     painter.end();
-    return CropAndFit(canvas, box);
+    return cropAndFit(canvas, box);
 }
 
-QImage RenderSvg(const QString& path, QSize box) {
+QImage renderSvg(const QString& path, QSize box) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         return {};
@@ -68,19 +68,19 @@ QImage RenderSvg(const QString& path, QSize box) {
     // Rendered large and scaled down, so edges are smooth like the emoji's.
     QSize size = renderer.defaultSize();
     size.scale(QSize(box.width() * 4, box.height() * 4), Qt::KeepAspectRatio);
-    QImage canvas = TransparentCanvas(size);
+    QImage canvas = transparentCanvas(size);
     QPainter painter(&canvas);
     renderer.render(&painter);
     painter.end();
-    return CropAndFit(canvas, box);
+    return cropAndFit(canvas, box);
 }
 
-QImage RenderSvgCanvas(const QString& path, QSize size) {
+QImage renderSvgCanvas(const QString& path, QSize size) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
         return {};
     }
-    QImage canvas = TransparentCanvas(size * 4);
+    QImage canvas = transparentCanvas(size * 4);
     QPainter painter(&canvas);
     renderer.render(&painter);
     painter.end();

@@ -11,13 +11,13 @@ namespace picturemaker {
 
 // The emoji sequence drawn by Noto Color Emoji, cropped to its visible pixels and scaled to fit
 // inside `box` with its aspect kept. Null if the font draws nothing.
-QImage RenderEmoji(const QString& sequence, QSize box);
+QImage renderEmoji(const QString& sequence, QSize box);
 
 // The SVG drawing, cropped to its visible pixels and scaled to fit inside `box`. Null if the file
 // cannot be read.
-QImage RenderSvg(const QString& path, QSize box);
+QImage renderSvg(const QString& path, QSize box);
 
 // The SVG drawing rendered to exactly `size`, for icons whose canvas is the whole image.
-QImage RenderSvgCanvas(const QString& path, QSize size);
+QImage renderSvgCanvas(const QString& path, QSize size);
 
 } // namespace picturemaker

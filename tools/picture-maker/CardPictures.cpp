@@ -84,7 +84,7 @@ const std::array<Subject, lember::kLetterCount> kSubjects = {{
     {"\U0001F512", "", "padlock"},
 }};
 
-const Subject& SubjectOf(lember::LetterNumber n) {
+const Subject& subjectOf(lember::LetterNumber n) {
     return kSubjects[static_cast<std::size_t>(n - 1)];
 }
 
@@ -93,12 +93,12 @@ constexpr QSize kSubjectBox(156, 138);
 
 } // namespace
 
-QString Shows(lember::LetterNumber n) {
-    return QString::fromUtf8(SubjectOf(n).shows);
+QString shows(lember::LetterNumber n) {
+    return QString::fromUtf8(subjectOf(n).shows);
 }
 
-QString ArtworkSource(lember::LetterNumber n) {
-    const Subject& subject = SubjectOf(n);
+QString artworkSource(lember::LetterNumber n) {
+    const Subject& subject = subjectOf(n);
     if (*subject.drawing != '\0') {
         return QStringLiteral("drawing assets/artwork/%1.svg")
             .arg(QString::fromUtf8(subject.drawing));
@@ -110,17 +110,17 @@ QString ArtworkSource(lember::LetterNumber n) {
     return QStringLiteral("Noto Color Emoji ") + points.join(QLatin1Char(' '));
 }
 
-QImage CardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir) {
-    const lember::LetterCard* card = lember::FindCard(n);
+QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir) {
+    const lember::LetterCard* card = lember::findCard(n);
     if (card == nullptr) {
         return {};
     }
-    const Subject& subject = SubjectOf(n);
+    const Subject& subject = subjectOf(n);
     const QImage art =
         *subject.drawing != '\0'
-            ? RenderSvg(artworkDir + QLatin1Char('/') + QString::fromUtf8(subject.drawing) + ".svg",
+            ? renderSvg(artworkDir + QLatin1Char('/') + QString::fromUtf8(subject.drawing) + ".svg",
                         kSubjectBox)
-            : RenderEmoji(QString::fromUtf8(subject.emoji), kSubjectBox);
+            : renderEmoji(QString::fromUtf8(subject.emoji), kSubjectBox);
     if (art.isNull()) {
         return {};
     }

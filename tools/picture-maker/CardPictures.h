@@ -13,13 +13,13 @@ namespace picturemaker {
 
 // The picture of letter n, matched to the part of `topPicture` it covers on the window. Drawings
 // are read from `artworkDir`. Null if the letter's artwork is missing.
-QImage CardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir);
+QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir);
 
 // What the letter's picture shows, in English.
-QString Shows(lember::LetterNumber n);
+QString shows(lember::LetterNumber n);
 
 // Where the letter's artwork comes from, for the pictures' README: the emoji's code points or the
 // drawing's file name.
-QString ArtworkSource(lember::LetterNumber n);
+QString artworkSource(lember::LetterNumber n);
 
 } // namespace picturemaker

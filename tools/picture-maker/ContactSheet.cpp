@@ -14,19 +14,19 @@ namespace {
 constexpr int kColumns = 10;
 constexpr double kScale = 0.5;
 
-QColor ColourOf(lember::TextColour colour) {
-    const lember::Rgb rgb = lember::ColourValue(colour);
+QColor colourOf(lember::TextColour colour) {
+    const lember::Rgb rgb = lember::colourValue(colour);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-void DrawCardText(QPainter& painter, const lember::CardText& text) {
+void drawCardText(QPainter& painter, const lember::CardText& text) {
     // Liberation Serif is the font the window shows for "Times New Roman".
     QFont font(QStringLiteral("Liberation Serif"));
     font.setBold(true);
     font.setPixelSize(text.pixelHeight);
     font.setHintingPreference(QFont::PreferFullHinting);
     painter.setFont(font);
-    painter.setPen(ColourOf(text.colour));
+    painter.setPen(colourOf(text.colour));
     const QFontMetrics metrics(font);
     painter.drawText(QPoint(text.position.x, text.position.y + metrics.ascent()),
                      QString::fromUtf8(text.text.data(), qsizetype(text.text.size())));
@@ -34,8 +34,8 @@ void DrawCardText(QPainter& painter, const lember::CardText& text) {
 
 } // namespace
 
-QImage RenderCard(int letter, const QImage& topPicture, const QImage& picture) {
-    const lember::LetterCard* card = lember::FindCard(letter);
+QImage renderCard(int letter, const QImage& topPicture, const QImage& picture) {
+    const lember::LetterCard* card = lember::findCard(letter);
     const QRect panel(card->panel.x, card->panel.y, card->panel.width, card->panel.height);
     QImage image = topPicture.copy(panel.translated(0, -kTopPictureWindowY));
     QPainter painter(&image);
@@ -50,20 +50,20 @@ QImage RenderCard(int letter, const QImage& topPicture, const QImage& picture) {
     painter.drawLine(panel.width() - 1, 0, panel.width() - 1, panel.height() - 1);
     painter.drawLine(0, panel.height() - 1, panel.width() - 1, panel.height() - 1);
 
-    DrawCardText(painter, card->word);
-    DrawCardText(painter, card->letter);
+    drawCardText(painter, card->word);
+    drawCardText(painter, card->letter);
     const QRect box(card->pictureBox.x, card->pictureBox.y, card->pictureBox.width,
                     card->pictureBox.height);
     painter.setClipRect(box);
     painter.drawImage(box.topLeft(), picture);
     painter.setClipping(false);
     for (const lember::CardText& extra : card->extras) {
-        DrawCardText(painter, extra);
+        drawCardText(painter, extra);
     }
     return image;
 }
 
-QImage ContactSheet(const QImage& topPicture, const std::vector<QImage>& pictures) {
+QImage contactSheet(const QImage& topPicture, const std::vector<QImage>& pictures) {
     const QSize cell(lember::kCardArea.width, lember::kCardArea.height);
     const int rows = (lember::kLetterCount + kColumns - 1) / kColumns;
     QImage sheet(int(cell.width() * kColumns * kScale), int(cell.height() * rows * kScale),
@@ -75,7 +75,7 @@ QImage ContactSheet(const QImage& topPicture, const std::vector<QImage>& picture
     for (int n = 1; n <= lember::kLetterCount; ++n) {
         const QPoint cellAt(((n - 1) % kColumns) * cell.width(),
                             ((n - 1) / kColumns) * cell.height());
-        painter.drawImage(cellAt, RenderCard(n, topPicture, pictures[std::size_t(n - 1)]));
+        painter.drawImage(cellAt, renderCard(n, topPicture, pictures[std::size_t(n - 1)]));
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(22);
         painter.setFont(font);

@@ -9,9 +9,9 @@
 namespace picturemaker {
 
 // `pictures[n - 1]` is the picture of letter n.
-QImage ContactSheet(const QImage& topPicture, const std::vector<QImage>& pictures);
+QImage contactSheet(const QImage& topPicture, const std::vector<QImage>& pictures);
 
 // One card at its full size, as the window draws it.
-QImage RenderCard(int letter, const QImage& topPicture, const QImage& picture);
+QImage renderCard(int letter, const QImage& topPicture, const QImage& picture);
 
 } // namespace picturemaker

@@ -9,6 +9,6 @@ namespace picturemaker {
 
 // Writes icons/about.bmp, icons/lember.png and icons/hicolor/<size>/apps/<appId>.png under
 // `assetsDir` from icons/hicolor/scalable/apps/<appId>.svg there. False if any file fails.
-bool WriteIcons(const QString& assetsDir, const QString& appId);
+bool writeIcons(const QString& assetsDir, const QString& appId);
 
 } // namespace picturemaker

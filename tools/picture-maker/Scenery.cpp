@@ -14,7 +14,7 @@ namespace picturemaker {
 
 namespace {
 
-QImage Canvas() {
+QImage blankScenery() {
     QImage canvas(kSceneryWidth, kSceneryHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     return canvas;
@@ -25,7 +25,7 @@ class Sequence {
 public:
     explicit Sequence(unsigned seed) : state_(seed) {}
     // A number in [low, high).
-    double Between(double low, double high) {
+    double between(double low, double high) {
         state_ = state_ * 1664525u + 1013904223u;
         return low + (high - low) * (state_ >> 8) / double(1u << 24);
     }
@@ -34,7 +34,7 @@ private:
     unsigned state_;
 };
 
-void Cloud(QPainter& painter, QPointF centre, double scale) {
+void cloud(QPainter& painter, QPointF centre, double scale) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawEllipse(centre + QPointF(-34, 4) * scale, 26 * scale, 15 * scale);
@@ -47,7 +47,7 @@ void Cloud(QPainter& painter, QPointF centre, double scale) {
 
 // A hill line: a smooth curve through the given heights, spread evenly across the width, filled
 // down to the bottom of the picture.
-QPainterPath Hills(std::initializer_list<double> heights) {
+QPainterPath hills(std::initializer_list<double> heights) {
     QPainterPath path;
     const double step = double(kSceneryWidth) / (heights.size() - 1);
     double x = 0;
@@ -71,7 +71,7 @@ QPainterPath Hills(std::initializer_list<double> heights) {
     return path;
 }
 
-void LittleTree(QPainter& painter, QPointF foot, double height) {
+void littleTree(QPainter& painter, QPointF foot, double height) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(205, 178, 148));
     painter.drawRoundedRect(
@@ -82,7 +82,7 @@ void LittleTree(QPainter& painter, QPointF foot, double height) {
 }
 
 // A small white house with a red roof, standing on `foot` (the middle of its base).
-void LittleHouse(QPainter& painter, QPointF foot, double width) {
+void littleHouse(QPainter& painter, QPointF foot, double width) {
     painter.setPen(Qt::NoPen);
     const double wall = width * 0.7;
     painter.setBrush(QColor(255, 250, 240));
@@ -96,7 +96,7 @@ void LittleHouse(QPainter& painter, QPointF foot, double width) {
         QRectF(foot.x() - width * 0.12, foot.y() - wall * 0.55, width * 0.24, wall * 0.55 + 2));
 }
 
-void Flower(QPainter& painter, QPointF centre, double radius, QColor petals) {
+void flower(QPainter& painter, QPointF centre, double radius, QColor petals) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(petals);
     for (int i = 0; i < 5; ++i) {
@@ -108,7 +108,7 @@ void Flower(QPainter& painter, QPointF centre, double radius, QColor petals) {
     painter.drawEllipse(centre, radius * 0.5, radius * 0.5);
 }
 
-void GrassTuft(QPainter& painter, QPointF foot, double height, QColor colour) {
+void grassTuft(QPainter& painter, QPointF foot, double height, QColor colour) {
     painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     for (double lean : {-0.45, -0.1, 0.3}) {
@@ -121,8 +121,8 @@ void GrassTuft(QPainter& painter, QPointF foot, double height, QColor colour) {
 
 } // namespace
 
-QImage TopPicture() {
-    QImage canvas = Canvas();
+QImage topPicture() {
+    QImage canvas = blankScenery();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -144,14 +144,14 @@ QImage TopPicture() {
     painter.setBrush(QColor(255, 232, 160));
     painter.drawEllipse(QPointF(30, 8), 34, 34);
 
-    Cloud(painter, QPointF(250, 26), 0.8);
-    Cloud(painter, QPointF(520, 40), 0.9);
-    Cloud(painter, QPointF(730, 20), 0.7);
-    Cloud(painter, QPointF(610, 250), 0.6);
+    cloud(painter, QPointF(250, 26), 0.8);
+    cloud(painter, QPointF(520, 40), 0.9);
+    cloud(painter, QPointF(730, 20), 0.7);
+    cloud(painter, QPointF(610, 250), 0.6);
 
     // Far hills behind the cards, very pale: the cards' words and letters stand on them.
     painter.setBrush(QColor(245, 251, 240));
-    painter.drawPath(Hills({300, 290, 300, 312, 318, 314, 322, 316, 310}));
+    painter.drawPath(hills({300, 290, 300, 312, 318, 314, 322, 316, 310}));
 
     // A green hill with a village on the left, between the title and the score. It slopes down
     // before the red error count, which needs the palest ground behind it.
@@ -164,21 +164,21 @@ QImage TopPicture() {
     hill.closeSubpath();
     painter.setBrush(QColor(212, 234, 192));
     painter.drawPath(hill);
-    LittleTree(painter, QPointF(22, 226), 30);
-    LittleTree(painter, QPointF(44, 222), 40);
-    LittleHouse(painter, QPointF(88, 221), 24);
-    LittleTree(painter, QPointF(128, 224), 28);
-    LittleHouse(painter, QPointF(156, 234), 18);
-    LittleTree(painter, QPointF(776, 334), 30);
+    littleTree(painter, QPointF(22, 226), 30);
+    littleTree(painter, QPointF(44, 222), 40);
+    littleHouse(painter, QPointF(88, 221), 24);
+    littleTree(painter, QPointF(128, 224), 28);
+    littleHouse(painter, QPointF(156, 234), 18);
+    littleTree(painter, QPointF(776, 334), 30);
 
     // Near hills along the bottom edge, meeting the meadow of the bottom picture.
     painter.setBrush(QColor(214, 235, 196));
-    painter.drawPath(Hills({336, 332, 338, 334, 340, 333, 336, 331, 337}));
+    painter.drawPath(hills({336, 332, 338, 334, 340, 333, 336, 331, 337}));
     return canvas;
 }
 
-QImage BottomPicture() {
-    QImage canvas = Canvas();
+QImage bottomPicture() {
+    QImage canvas = blankScenery();
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
 
@@ -190,14 +190,14 @@ QImage BottomPicture() {
 
     Sequence random(1913);
     for (int i = 0; i < 260; ++i) {
-        const QPointF foot(random.Between(0, kSceneryWidth), random.Between(6, kSceneryHeight));
-        GrassTuft(painter, foot, random.Between(5, 10), QColor(150, 196, 120, 200));
+        const QPointF foot(random.between(0, kSceneryWidth), random.between(6, kSceneryHeight));
+        grassTuft(painter, foot, random.between(5, 10), QColor(150, 196, 120, 200));
     }
     const QColor petals[] = {QColor(255, 255, 255), QColor(255, 214, 226), QColor(214, 206, 255),
                              QColor(255, 240, 190)};
     for (int i = 0; i < 140; ++i) {
-        const QPointF centre(random.Between(0, kSceneryWidth), random.Between(4, kSceneryHeight));
-        Flower(painter, centre, random.Between(1.8, 3.2), petals[i % 4]);
+        const QPointF centre(random.between(0, kSceneryWidth), random.between(4, kSceneryHeight));
+        flower(painter, centre, random.between(1.8, 3.2), petals[i % 4]);
     }
     return canvas;
 }

@@ -14,7 +14,7 @@ inline constexpr int kSceneryHeight = 350;
 // The top picture's row 0 lies one pixel above the window's client area.
 inline constexpr int kTopPictureWindowY = -1;
 
-QImage TopPicture();
-QImage BottomPicture();
+QImage topPicture();
+QImage bottomPicture();
 
 } // namespace picturemaker

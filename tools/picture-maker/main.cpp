@@ -21,23 +21,23 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 
-bool SaveJpeg(const QImage& image, const QString& path) {
+bool saveJpeg(const QImage& image, const QString& path) {
     return image.save(path, "JPG", kJpegQuality);
 }
 
 // The card's example word. Cards 2 and 53 assemble theirs from single letters.
-QString ExampleWord(const lember::LetterEntry& letter) {
-    switch (letter.Number) {
+QString exampleWord(const lember::LetterEntry& letter) {
+    switch (letter.number) {
     case 2:
         return QStringLiteral("сэ");
     case 53:
         return QStringLiteral("пыл");
     default:
-        return QString::fromUtf8(letter.WordText.data(), qsizetype(letter.WordText.size()));
+        return QString::fromUtf8(letter.wordText.data(), qsizetype(letter.wordText.size()));
     }
 }
 
-bool WriteReadme(const QString& path, const QString& emojiVersion) {
+bool writeReadme(const QString& path, const QString& emojiVersion) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         return false;
@@ -53,10 +53,10 @@ bool WriteReadme(const QString& path, const QString& emojiVersion) {
            "- Drawings (`assets/artwork/*.svg`), the top and bottom pictures and the page behind "
            "each card's artwork: the program's own, under the program's licence.\n\n"
            "| Card | Word | Shows | Artwork |\n|---|---|---|---|\n";
-    for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        out << "| " << QString::fromStdString(lember::PictureFileName(letter.Number)) << " | "
-            << ExampleWord(letter) << " | " << picturemaker::Shows(letter.Number) << " | "
-            << picturemaker::ArtworkSource(letter.Number) << " |\n";
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        out << "| " << QString::fromStdString(lember::pictureFileName(letter.number)) << " | "
+            << exampleWord(letter) << " | " << picturemaker::shows(letter.number) << " | "
+            << picturemaker::artworkSource(letter.number) << " |\n";
     }
     out << "| top.jpg | | sky, sun, clouds, a village on a hill | the program's own |\n"
            "| bottom.jpg | | meadow with flowers | the program's own |\n";
@@ -83,22 +83,22 @@ int main(int argc, char** argv) {
     }
 
     bool ok = true;
-    const QImage top = picturemaker::TopPicture();
-    ok = SaveJpeg(top, assets + "/pictures/top.jpg") && ok;
-    ok = SaveJpeg(picturemaker::BottomPicture(), assets + "/pictures/bottom.jpg") && ok;
+    const QImage top = picturemaker::topPicture();
+    ok = saveJpeg(top, assets + "/pictures/top.jpg") && ok;
+    ok = saveJpeg(picturemaker::bottomPicture(), assets + "/pictures/bottom.jpg") && ok;
 
     std::vector<QImage> pictures;
-    for (const lember::LetterEntry& letter : lember::AllLetters()) {
-        const QImage picture = picturemaker::CardPicture(letter.Number, top, assets + "/artwork");
-        const QString name = QString::fromStdString(lember::PictureFileName(letter.Number));
-        if (picture.isNull() || !SaveJpeg(picture, assets + "/pictures/" + name)) {
-            std::fprintf(stderr, "card %d: no picture\n", letter.Number);
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        const QImage picture = picturemaker::cardPicture(letter.number, top, assets + "/artwork");
+        const QString name = QString::fromStdString(lember::pictureFileName(letter.number));
+        if (picture.isNull() || !saveJpeg(picture, assets + "/pictures/" + name)) {
+            std::fprintf(stderr, "card %d: no picture\n", letter.number);
             ok = false;
         }
         pictures.push_back(picture);
     }
-    ok = WriteReadme(assets + "/pictures/README.md", emojiVersion) && ok;
-    ok = picturemaker::WriteIcons(assets, QStringLiteral("org.lember.Lember")) && ok;
-    ok = picturemaker::ContactSheet(top, pictures).save(root + "/docs/contact-sheet.png") && ok;
+    ok = writeReadme(assets + "/pictures/README.md", emojiVersion) && ok;
+    ok = picturemaker::writeIcons(assets, QStringLiteral("org.lember.Lember")) && ok;
+    ok = picturemaker::contactSheet(top, pictures).save(root + "/docs/contact-sheet.png") && ok;
     return ok ? 0 : 1;
 }
