@@ -15,7 +15,7 @@ build=${BENCH_BUILD:-build-bench}
 benchmarks=("$@")
 [ ${#benchmarks[@]} -gt 0 ] || benchmarks=(startup events sound)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEMBER_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target lember lember_startup_bench lember_startup_floor \
     lember_events_bench lember_sound_bench
 

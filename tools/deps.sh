@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev libsdl2-dev
     fonts-liberation2 fonts-wine
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     desktop-file-utils appstream
     xvfb xauth libx11-dev libxdamage-dev libxtst-dev
 )

@@ -23,7 +23,6 @@ class BevelPanel final : public QWidget {
 public:
     BevelPanel(const PanelLook& look, QWidget* parent);
 
-    const PanelLook& look() const { return look_; }
     // Where a child designed at `designed` inside the client area stands on the panel.
     QPoint clientPoint(QPoint designed) const;
 

@@ -313,8 +313,7 @@ TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
-        const std::vector<std::string> changes =
-            differences(before[i], takeSnapshot(watched[i]));
+        const std::vector<std::string> changes = differences(before[i], takeSnapshot(watched[i]));
         EXPECT_TRUE(changes.empty())
             << "under " << watched[i] << ": " << ::testing::PrintToString(changes);
     }
