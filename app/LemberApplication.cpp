@@ -2,6 +2,7 @@
 
 #include "app/DeferredSoundPlayer.h"
 #include "assets/Assets.h"
+#include "content/Program.h"
 #include "sound/SdlSoundPlayer.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
@@ -14,7 +15,7 @@
 namespace lember {
 
 void showErrorBox(const QString& message) {
-    QMessageBox::critical(nullptr, kApplicationTitle, message);
+    QMessageBox::critical(nullptr, program::kName, message);
 }
 
 QString exceptionMessage(std::exception_ptr error) {
@@ -28,8 +29,8 @@ QString exceptionMessage(std::exception_ptr error) {
 }
 
 LemberApplication::LemberApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName("lember");
-    setDesktopFileName(LEMBER_APP_ID);
+    setApplicationName(program::kExecutable);
+    setDesktopFileName(program::kId);
 }
 
 LemberApplication::~LemberApplication() {

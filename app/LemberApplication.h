@@ -16,10 +16,8 @@ class DeferredSoundPlayer;
 class AboutDialog;
 class MainWindow;
 
-inline constexpr char kApplicationTitle[] = "Лэмбэр";
-
 // Shows an exception's message to the user. The default is an error box captioned with the
-// application title; tests put their own in.
+// program's name; tests put their own in.
 using ExceptionDisplay = std::function<void(const QString& message)>;
 
 void showErrorBox(const QString& message);

@@ -1,5 +1,6 @@
 #include "sound/SdlSoundPlayer.h"
 
+#include "content/Program.h"
 #include "sound/AlertSound.h"
 #include "sound/ClipConversion.h"
 #include "sound/ClipMixer.h"
@@ -134,7 +135,7 @@ struct SdlSoundPlayer::State {
 void SdlSoundPlayer::State::open() {
     // Without this SDL takes over SIGINT and SIGTERM, and the program could no longer be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Лэмбэр");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program::kName);
     if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
         device = {};
         format = {};

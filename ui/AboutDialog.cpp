@@ -1,5 +1,6 @@
 #include "ui/AboutDialog.h"
 
+#include "content/Program.h"
 #include "ui/AboutCredits.h"
 #include "ui/BevelPanel.h"
 #include "ui/DesignedFonts.h"
@@ -70,13 +71,13 @@ AboutDialog::AboutDialog(QWidget* parent)
     programIcon_->setGeometry(81, 13, 65, 57);
     programIcon_->setScaledContents(true);
 
-    QLabel* name = createLabel(panel, "ProductName", "Лэмбэр", {152, 25, 0, 0}, false);
+    QLabel* name = createLabel(panel, "ProductName", program::kName, {152, 25, 0, 0}, false);
     name->setFont(designedFont(kTimesNewRoman, 16, true));
     QPalette navy = name->palette();
     navy.setColor(QPalette::WindowText, kNavy);
     name->setPalette(navy);
 
-    createLabel(panel, "Version", QString("Версия %1").arg(credits::kVersion), {152, 49, 0, 0},
+    createLabel(panel, "Version", QString("Версия %1").arg(program::kVersion), {152, 49, 0, 0},
                 false);
     QLabel* purpose =
         createLabel(panel, "Label3", "Программа для изучения букв кабардинского алфавита",

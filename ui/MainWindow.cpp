@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "content/CardLayout.h"
+#include "content/Program.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
 
@@ -79,7 +80,7 @@ QRect toQRect(Rect r) {
 
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     : QMainWindow(parent), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_) {
-    setWindowTitle(kMainWindowCaption);
+    setWindowTitle(program::kName);
     setFont(designedFont(kTahoma, kWindowTextPixelHeight, false));
 
     auto* client = new QWidget(this);

@@ -35,7 +35,6 @@ namespace lember {
 
 class AboutDialog;
 
-inline constexpr char kMainWindowCaption[] = "Лэмбэр";
 inline constexpr QSize kMainClientSize{784, 542};
 inline constexpr int kAdvanceIntervalMs = 1000;
 

@@ -4,6 +4,7 @@
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
+#include "content/Program.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,7 +33,7 @@ void addLabel(QWidget* parent, const char* text, int x, int y) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8("Лэмбэр"));
+    window.setWindowTitle(QString::fromUtf8(lember::program::kName));
 
     QMenu* file = window.menuBar()->addMenu(QString::fromUtf8("Файл"));
     file->addAction(QString::fromUtf8("Выход"), &window, &QWidget::close);

@@ -23,7 +23,8 @@ foreach(file
         ./usr/share/metainfo/${APP_ID}.metainfo.xml
         ./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
         ./usr/share/lember/fonts/tahoma.ttf
-        ./usr/share/lember/sounds/1z60.wav)
+        ./usr/share/lember/sounds/1z60.wav
+        ./usr/share/doc/lember/copyright)
     string(FIND "${contents}" " ${file}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "not in the package: ${file}")

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix, checks the installed layout, and starts the probe from
 # that copy's bin/ folder with a working directory elsewhere.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DPROBE=... -DAPP_ID=... -P InstalledCopy.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DPROBE=... -DAPP_ID=... -DVERSION=... -P InstalledCopy.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -19,9 +19,25 @@ foreach(file
         share/lember/sounds/1z1.wav
         share/lember/sounds/1z60.wav
         share/lember/sounds/1Error.wav
-        share/lember/sounds/1Error2.wav)
+        share/lember/sounds/1Error2.wav
+        share/doc/lember/LICENSE
+        share/doc/lember/copyright)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "not installed: ${file}")
+    endif()
+endforeach()
+
+# The desktop files name the program, its id and the version the program itself shows.
+file(READ ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+file(READ ${PREFIX}/share/applications/${APP_ID}.desktop entry)
+foreach(pair "metainfo;<release version=\"${VERSION}\"" "metainfo;<id>${APP_ID}</id>"
+        "metainfo;<binary>lember</binary>" "entry;\nName=Лэмбэр\n" "entry;\nExec=lember\n"
+        "entry;\nIcon=${APP_ID}\n")
+    list(GET pair 0 file)
+    list(GET pair 1 expected)
+    string(FIND "${${file}}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the installed ${file} lacks ${expected}")
     endif()
 endforeach()
 
