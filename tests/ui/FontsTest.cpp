@@ -30,7 +30,7 @@ private Q_SLOTS:
         QVERIFY2(loaded_.contains(kSansFontFamily), qPrintable(loaded_.join(", ")));
     }
 
-    void designedNamesResolveData() {
+    void designedNamesResolve_data() {
         QTest::addColumn<QString>("designed");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("resolved");
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     // The composite cards' texts at their designed sizes: widths within 2 px, heights up to a
     // few pixels short (the designed sizes round the font's extent up).
-    void cardTextsTakeTheirDesignedSizeData() {
+    void cardTextsTakeTheirDesignedSize_data() {
         QTest::addColumn<int>("card");
         QTest::addColumn<int>("label");
         QTest::addColumn<QSize>("designed");
