@@ -27,12 +27,73 @@ TEST(ClipConversion, ResamplesToTheOutputRateKeepingTheWholeLength) {
         const auto out = convertClip(constantClip(c.rate, c.channels, frames, 0.25f), {44100, 2});
         ASSERT_TRUE(out.has_value());
         ASSERT_EQ(out->size() % 2, 0u);
-        const double expected = 0.3 * 44100;
-        EXPECT_NEAR(static_cast<double>(out->size() / 2), expected, expected * 0.01);
+        EXPECT_EQ(out->size() / 2, convertedFrames(frames, c.rate, 44100));
         // The middle of a constant clip stays at its level in both channels.
         const std::size_t middle = out->size() / 4 * 2;
         EXPECT_NEAR((*out)[middle], 0.25f, 0.01f);
         EXPECT_NEAR((*out)[middle + 1], 0.25f, 0.01f);
+    }
+}
+
+enum class Shape { Constant, Square, Alternating };
+
+// A full-scale clip: a constant +1, a 100 Hz square wave, or +1 and -1 in turn (the highest
+// frequency the rate holds).
+WaveClip fullScaleClip(int rate, int channels, Shape shape) {
+    WaveClip clip = constantClip(rate, channels, static_cast<std::size_t>(rate) / 5, 1.0f);
+    const auto halfPeriod = static_cast<std::size_t>(rate / 200);
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        const std::size_t frame = i / static_cast<std::size_t>(channels);
+        const bool low = shape == Shape::Square ? frame / halfPeriod % 2 == 1
+                                                : shape == Shape::Alternating && frame % 2 == 1;
+        clip.samples[i] = low ? -1.0f : 1.0f;
+    }
+    return clip;
+}
+
+// The resampler's filter rings past steep edges; the clip still comes out within full scale, and
+// still at full scale where the source is.
+TEST(ClipConversion, FullScaleInputStaysWithinFullScale) {
+    for (const int rate : {8000, 22050, 48000, 96000, 192000}) {
+        for (const int channels : {1, 2}) {
+            for (const Shape shape : {Shape::Constant, Shape::Square, Shape::Alternating}) {
+                for (const OutputFormat output : {OutputFormat{44100, 2}, OutputFormat{44100, 1}}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << rate << " Hz, " << channels << " channels, shape "
+                                 << static_cast<int>(shape) << ", to " << output.channels);
+                    const auto out = convertClip(fullScaleClip(rate, channels, shape), output);
+                    ASSERT_TRUE(out.has_value());
+                    float peak = 0.0f;
+                    for (const float v : *out) {
+                        peak = std::max(peak, std::abs(v));
+                    }
+                    EXPECT_LE(peak, 1.0f);
+                    if (shape != Shape::Alternating) {
+                        EXPECT_GT(peak, 0.99f);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// However short a clip at however high a rate, it comes out at least one frame long, at about its
+// level.
+TEST(ClipConversion, AClipOfAFewFramesKeepsAtLeastOneFrame) {
+    for (const int rate : {48000, 96000, 192000, 8000}) {
+        for (const std::size_t frames : {1u, 2u, 3u, 5u}) {
+            for (const int channels : {1, 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << frames << " frames at " << rate << " Hz, " << channels);
+                const auto out =
+                    convertClip(constantClip(rate, channels, frames, 0.5f), {44100, 2});
+                ASSERT_TRUE(out.has_value());
+                ASSERT_EQ(out->size() / 2, convertedFrames(frames, rate, 44100));
+                EXPECT_GE(out->size(), 2u);
+                EXPECT_NEAR((*out)[0], 0.5f, 0.01f);
+                EXPECT_NEAR((*out)[1], 0.5f, 0.01f);
+            }
+        }
     }
 }
 
