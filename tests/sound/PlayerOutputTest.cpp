@@ -2,6 +2,7 @@
 // a listener would have heard is read back from that file, sample by sample.
 
 #include "sound/AlertSound.h"
+#include "sound/ClipConversion.h"
 #include "sound/SdlSoundPlayer.h"
 #include "tests/sound/TempFolder.h"
 #include "tests/sound/WaveFixtures.h"
@@ -54,6 +55,12 @@ std::size_t frames(double seconds) {
     return static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
+// Every clip rises over its first fade and falls over its last: the frames heard at its own level
+// are all but those.
+std::size_t fullLevelFrames(double seconds) {
+    return frames(seconds) - 2 * (kFadeFrames - 1);
+}
+
 bool near(float a, float b) {
     return std::abs(a - b) < 1e-6f;
 }
@@ -69,6 +76,19 @@ std::size_t findFrom(const std::vector<float>& samples, std::size_t from, Test t
 std::size_t countOf(const std::vector<float>& samples, float value) {
     return static_cast<std::size_t>(
         std::count_if(samples.begin(), samples.end(), [&](float v) { return near(v, value); }));
+}
+
+// From `end` on, the clip at `level` falls towards silence over one fade, and then nothing sounds.
+void expectFallThenSilence(const std::vector<float>& samples, std::size_t end, float level) {
+    ASSERT_LE(end + kFadeFrames - 1, samples.size());
+    float previous = level;
+    for (std::size_t i = end; i < end + kFadeFrames - 1; ++i) {
+        ASSERT_LT(std::abs(samples[i]), std::abs(previous)) << "frame " << i;
+        ASSERT_GT(samples[i] * level, 0.0f) << "frame " << i;
+        previous = samples[i];
+    }
+    EXPECT_TRUE(std::all_of(samples.begin() + static_cast<std::ptrdiff_t>(end + kFadeFrames - 1),
+                            samples.end(), [](float v) { return v == 0.0f; }));
 }
 
 class PlayerOutput : public testing::Test {
@@ -139,7 +159,7 @@ protected:
     }
 
     // The alert, sample for sample, begins at the first sound in the output and nothing else
-    // sounds until `end`.
+    // sounds until `end`; within a fade of either end it is never louder than the alert itself.
     static void expectOnlyTheAlert(const std::vector<float>& left, std::size_t end) {
         const std::vector<float> alert = synthesiseAlert(kDiskFormat);
         const std::size_t frames = alert.size() / 2;
@@ -148,7 +168,12 @@ protected:
         const std::size_t start = first - 1; // the alert's own first sample is silent
         ASSERT_LE(start + frames, std::min(end, left.size()));
         for (std::size_t f = 0; f < frames; ++f) {
-            ASSERT_EQ(left[start + f], alert[2 * f]) << "alert frame " << f;
+            if (f < kFadeFrames || f + kFadeFrames > frames) {
+                ASSERT_LE(std::abs(left[start + f]), std::abs(alert[2 * f])) << "alert frame " << f;
+                ASSERT_GE(left[start + f] * alert[2 * f], 0.0f) << "alert frame " << f;
+            } else {
+                ASSERT_EQ(left[start + f], alert[2 * f]) << "alert frame " << f;
+            }
         }
         for (std::size_t i = start + frames; i < std::min(end, left.size()); ++i) {
             ASSERT_EQ(left[i], 0.0f) << "after the alert, frame " << i;
@@ -158,7 +183,7 @@ protected:
 
 TEST_F(PlayerOutput, TwoAsynchronousRequestsInARowLeaveOnlyTheSecondAudible) {
     TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, 0.4));
-    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(0.25, 0.3));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(-0.25, 0.3));
     openPlayer();
     player_->play("1z1.wav", PlayMode::Asynchronous);
     player_->play("1z2.wav", PlayMode::Asynchronous);
@@ -169,17 +194,14 @@ TEST_F(PlayerOutput, TwoAsynchronousRequestsInARowLeaveOnlyTheSecondAudible) {
     // then for no more than that buffer and the fade.
     const std::size_t firstHeard = countOf(left, 0.5f);
     EXPECT_LE(firstHeard, 1024u + kFadeFrames);
-    const std::size_t second = countOf(left, 0.25f);
-    EXPECT_LE(second, frames(0.3));
-    EXPECT_GE(second, frames(0.3) - kFadeFrames);
+    EXPECT_EQ(countOf(left, -0.25f), fullLevelFrames(0.3));
 
     // From the moment the second plays alone, it is all there is, to its end, then silence.
-    const std::size_t alone = findFrom(left, 0, [](float v) { return near(v, 0.25f); });
+    const std::size_t alone = findFrom(left, 0, [](float v) { return near(v, -0.25f); });
     ASSERT_LT(alone, left.size());
-    const std::size_t end = findFrom(left, alone, [](float v) { return !near(v, 0.25f); });
-    EXPECT_EQ(end - alone, second);
-    EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(end), left.end(),
-                            [](float v) { return v == 0.0f; }));
+    const std::size_t end = findFrom(left, alone, [](float v) { return !near(v, -0.25f); });
+    EXPECT_EQ(end - alone, fullLevelFrames(0.3));
+    expectFallThenSilence(left, end, -0.25f);
 }
 
 TEST_F(PlayerOutput, TheSynchronousRequestReturnsWhenItsClipHasPlayedToTheEnd) {
@@ -194,11 +216,11 @@ TEST_F(PlayerOutput, TheSynchronousRequestReturnsWhenItsClipHasPlayedToTheEnd) {
 
     const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(marker, left.size()) << "the request after the synchronous one was not heard";
-    EXPECT_EQ(countOf(left, -0.5f), frames(0.05));
+    EXPECT_EQ(countOf(left, -0.5f), fullLevelFrames(0.05));
 
     // Everything before the next request is the synchronous clip: its whole length, then at
     // most a little silence while the call returned.
-    const auto audible = [](float v) { return std::abs(v) > 0.01f; };
+    const auto audible = [](float v) { return v > 0.01f; };
     const std::size_t clipStart = findFrom(left, 0, audible);
     std::size_t clipEnd = clipStart;
     for (std::size_t i = clipStart; i < marker; ++i) {
@@ -222,7 +244,41 @@ TEST_F(PlayerOutput, AMissingFilePlaysTheAlertInTheModeOfTheRequest) {
 
     const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(marker, left.size());
-    expectOnlyTheAlert(left, marker);
+    // The marker rises over one fade before it reaches its level.
+    expectOnlyTheAlert(left, marker - (kFadeFrames - 1));
+}
+
+// One or two frames at a high rate are less than one frame at the device's rate; each file still
+// plays itself, not the alert.
+TEST_F(PlayerOutput, AFileOfAFewFramesAtAHighRatePlaysItself) {
+    struct Case {
+        std::uint32_t rate;
+        std::size_t frames;
+    };
+    const Case cases[] = {{96000, 1}, {96000, 2}, {192000, 1}, {192000, 2}, {48000, 1}};
+    openPlayer();
+    std::size_t expectedFrames = 0;
+    for (const Case c : cases) {
+        fixtures::WaveLayout layout;
+        layout.sampleRate = c.rate;
+        for (std::size_t f = 0; f < c.frames; ++f) {
+            const fixtures::Bytes sample = fixtures::encodeSample(0.5, fixtures::kPcm, 16);
+            layout.data.insert(layout.data.end(), sample.begin(), sample.end());
+        }
+        TempFolder::write(work_ / "1z6.wav", fixtures::waveFile(layout));
+        player_->play("1z6.wav", PlayMode::Synchronous);
+        expectedFrames += convertedFrames(c.frames, static_cast<int>(c.rate), kRate);
+    }
+    const std::vector<float> left = closeAndListen();
+
+    // As short as that, each clip is all rise and fall: heard, but at a fraction of its level.
+    const auto heard = static_cast<std::size_t>(
+        std::count_if(left.begin(), left.end(), [](float v) { return v != 0.0f; }));
+    EXPECT_EQ(heard, expectedFrames);
+    for (const float v : left) {
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 0.5f / kFadeFrames + 1e-6f);
+    }
 }
 
 TEST_F(PlayerOutput, ANumberOutsideTheAlphabetLeavesThePlayingSoundAlone) {
@@ -235,7 +291,7 @@ TEST_F(PlayerOutput, ANumberOutsideTheAlphabetLeavesThePlayingSoundAlone) {
     }
     waitUntilFinished(1);
     const std::vector<float> left = closeAndListen();
-    EXPECT_EQ(countOf(left, 0.5f), frames(0.3));
+    EXPECT_EQ(countOf(left, 0.5f), fullLevelFrames(0.3));
 }
 
 TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
@@ -301,16 +357,13 @@ TEST_F(PlayerOutput, ManyRapidRequestsEndWithTheLastOneHeard) {
     waitUntilFinished(1);
     const std::vector<float> left = closeAndListen();
 
-    const std::size_t last = countOf(left, -0.5f);
-    EXPECT_LE(last, frames(0.2));
-    EXPECT_GE(last, frames(0.2) - kFadeFrames);
+    EXPECT_EQ(countOf(left, -0.5f), fullLevelFrames(0.2));
     // Once the last plays alone, nothing else sounds: it plays to its end, then silence.
     const std::size_t alone = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
     ASSERT_LT(alone, left.size());
     const std::size_t end = findFrom(left, alone, [](float v) { return !near(v, -0.5f); });
-    EXPECT_EQ(end - alone, last);
-    EXPECT_TRUE(std::all_of(left.begin() + static_cast<std::ptrdiff_t>(end), left.end(),
-                            [](float v) { return v == 0.0f; }));
+    EXPECT_EQ(end - alone, fullLevelFrames(0.2));
+    expectFallThenSilence(left, end, -0.5f);
 }
 
 struct ClosingCase {
@@ -343,7 +396,7 @@ TEST_P(ClosingAfterRequests, NeitherHangsNorCrashesAndLeavesTheNextPlayerWorking
     openPlayer();
     player_->play("1z3.wav", PlayMode::Synchronous);
     const std::vector<float> left = closeAndListen();
-    EXPECT_EQ(countOf(left, -0.5f), frames(0.05));
+    EXPECT_EQ(countOf(left, -0.5f), fullLevelFrames(0.05));
     EXPECT_EQ(countOf(left, 0.5f) + countOf(left, 0.25f), 0u);
 }
 
@@ -451,7 +504,7 @@ TEST_F(HeldDeviceOutput, TheWorkingDirectoryAtTheRequestDecidesWhichFilePlays) {
     const std::filesystem::path first = root_.make("first");
     const std::filesystem::path second = root_.make("second");
     TempFolder::write(first / "1z1.wav", fixtures::constantWave(0.5, 0.2));
-    TempFolder::write(second / "1z1.wav", fixtures::constantWave(0.25, 0.2));
+    TempFolder::write(second / "1z1.wav", fixtures::constantWave(-0.25, 0.2));
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(first);
     makeHeldPlayer(SoundFolders{{"."}});
@@ -464,8 +517,8 @@ TEST_F(HeldDeviceOutput, TheWorkingDirectoryAtTheRequestDecidesWhichFilePlays) {
     ASSERT_TRUE(inTime) << "the request waited for the device to open";
     const std::vector<float> left = closeAndListen();
 
-    EXPECT_EQ(countOf(left, 0.5f), frames(0.2));
-    EXPECT_EQ(countOf(left, 0.25f), 0u);
+    EXPECT_EQ(countOf(left, 0.5f), fullLevelFrames(0.2));
+    EXPECT_EQ(countOf(left, -0.25f), 0u);
 }
 #endif
 
