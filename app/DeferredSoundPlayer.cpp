@@ -5,6 +5,9 @@ namespace lember {
 void DeferredSoundPlayer::open() {
     if (player_ == nullptr && open_) {
         player_ = open_();
+        if (player_ != nullptr && keepWaiting_) {
+            player_->setWaitHook(keepWaiting_);
+        }
     }
 }
 
@@ -12,6 +15,13 @@ void DeferredSoundPlayer::play(const std::string& fileName, PlayMode mode) {
     open();
     if (player_ != nullptr) {
         player_->play(fileName, mode);
+    }
+}
+
+void DeferredSoundPlayer::setWaitHook(std::function<bool()> keepWaiting) {
+    keepWaiting_ = std::move(keepWaiting);
+    if (player_ != nullptr) {
+        player_->setWaitHook(keepWaiting_);
     }
 }
 

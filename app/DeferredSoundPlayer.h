@@ -22,9 +22,12 @@ public:
     bool isOpen() const { return player_ != nullptr; }
 
     void play(const std::string& fileName, PlayMode mode) override;
+    // Kept, and handed to the real player as soon as it is open.
+    void setWaitHook(std::function<bool()> keepWaiting) override;
 
 private:
     Opener open_;
+    std::function<bool()> keepWaiting_;
     std::unique_ptr<SoundPlayer> player_;
 };
 

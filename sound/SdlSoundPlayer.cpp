@@ -8,6 +8,7 @@
 #include "sound/WaveFile.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -31,6 +32,8 @@ constexpr double kFadeSeconds = 0.005;
 // Added to a synchronous sound's length before the wait gives up: room for the device's buffers
 // and for a scheduler that is slow to wake the audio thread.
 constexpr std::chrono::milliseconds kSyncSlack{250};
+// How often a synchronous wait asks the wait hook whether to go on.
+constexpr std::chrono::milliseconds kHookInterval{10};
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,6 +57,8 @@ Clock::duration length(std::size_t frames, int rate) {
 
 struct SdlSoundPlayer::State {
     SoundFolders folders;
+    // Called only on the thread that makes the requests.
+    std::function<bool()> keepWaiting;
 
     // Written only while the device opens, read only once it is open.
     Output device;
@@ -121,6 +126,26 @@ struct SdlSoundPlayer::State {
     void waitUntilOpen() const {
         std::unique_lock lock(openLock);
         opened.wait(lock, [this] { return isOpen; });
+    }
+    // As WaitUntilOpen, asking the wait hook between short waits; false when it said to stop.
+    bool waitUntilOpenOrStopped() const {
+        std::unique_lock lock(openLock);
+        while (!opened.wait_for(lock, kHookInterval, [this] { return isOpen; })) {
+            if (!askToKeepWaiting(lock)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The wait hook's answer, asked with `lock` let go so that the hook may take its time.
+    bool askToKeepWaiting(std::unique_lock<std::mutex>& lock) const {
+        if (!keepWaiting) {
+            return true;
+        }
+        lock.unlock();
+        const bool keep = keepWaiting();
+        lock.lock();
+        return keep;
     }
     void open();
     bool openWithDriver(const char* driver);
@@ -254,12 +279,19 @@ void SdlSoundPlayer::State::play(std::vector<float> samples, PlayMode mode, std:
         2 * length(static_cast<std::size_t>(device.bufferFrames), format.sampleRate) + kSyncSlack;
     if (deviceId == 0) {
         if (mode == PlayMode::Synchronous) {
-            std::this_thread::sleep_for(length(frames, format.sampleRate));
+            // Nothing to hear: the wait alone keeps the timing, asking the hook as it goes.
+            const Clock::time_point end = Clock::now() + length(frames, format.sampleRate);
+            while (Clock::now() < end && (!keepWaiting || keepWaiting())) {
+                std::this_thread::sleep_for(
+                    std::min<Clock::duration>(kHookInterval, end - Clock::now()));
+            }
         }
         return;
     }
 
-    std::vector<float> released; // freed on this thread, after the lock is let go
+    // Freed on this thread, after the lock is let go.
+    std::vector<float> released;
+    std::vector<float> stopped;
     std::unique_lock lock(mixLock);
     // Checked under the lock that the synchronous request also takes to start its clip, so a sound
     // asked for before it can never start after it.
@@ -268,8 +300,20 @@ void SdlSoundPlayer::State::play(std::vector<float> samples, PlayMode mode, std:
     }
     const std::uint64_t id = ++lastClipId;
     released = mixer.start(std::move(samples), id);
-    if (mode == PlayMode::Synchronous) {
-        clipFinished.wait_until(lock, deadline, [&] { return mixer.finishedId() >= id; });
+    if (mode != PlayMode::Synchronous) {
+        return;
+    }
+    const auto finished = [&] { return mixer.finishedId() >= id; };
+    while (!clipFinished.wait_until(lock, std::min(deadline, Clock::now() + kHookInterval),
+                                    finished) &&
+           Clock::now() < deadline) {
+        if (!askToKeepWaiting(lock)) {
+            // Stopped: the clip fades out unless something newer has taken its place meanwhile.
+            if (lastClipId == id && !finished()) {
+                stopped = mixer.start({}, ++lastClipId);
+            }
+            return;
+        }
     }
 }
 
@@ -315,8 +359,14 @@ void SdlSoundPlayer::play(const std::string& fileName, PlayMode mode) {
     // The caller waits for a synchronous sound in any case, so it is loaded right here; nothing
     // asked for before it is heard any more.
     const std::uint64_t request = state_->requests.supersede();
-    state_->waitUntilOpen();
+    if (!state_->waitUntilOpenOrStopped()) {
+        return;
+    }
     state_->play(state_->loadOrAlert(fileName, folders), mode, request);
+}
+
+void SdlSoundPlayer::setWaitHook(std::function<bool()> keepWaiting) {
+    state_->keepWaiting = std::move(keepWaiting);
 }
 
 const SdlSoundPlayer::Output& SdlSoundPlayer::device() const {

@@ -11,7 +11,8 @@
 // sound folder means the working directory of the moment the request is made. A synchronous
 // request loads its file on the calling thread, drops every asynchronous request still on its way,
 // and returns when its sound has been handed to the device to its end, never waiting longer than
-// the sound's length plus a fixed slack, whatever the device does.
+// the sound's length plus a fixed slack, whatever the device does. While it waits it asks the wait
+// hook, if one is set, whether to go on; told no, it stops the sound and returns at once.
 //
 // A sound file that is missing, unreadable or refused plays the built-in alert instead, in the
 // same mode. When no output device opens, the player runs on SDL's silent driver with the same
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,7 @@ public:
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
 
     void play(const std::string& fileName, PlayMode mode) override;
+    void setWaitHook(std::function<bool()> keepWaiting) override;
 
     // The device the sound goes to. Driver is SDL's driver name ("dummy" when playing silently)
     // and empty when no device could be opened at all.

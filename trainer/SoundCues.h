@@ -5,6 +5,7 @@
 
 #include "content/LetterCatalogue.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void play(const std::string& fileName, PlayMode mode) = 0;
+
+    // While a synchronous request waits (for its file, and for its sound to be heard), the player
+    // calls keepWaiting on the calling thread at least every 10 ms; when it returns false the wait
+    // ends at once and the sound stops. The hook must not make sound requests itself. An empty
+    // hook waits to the end. A player that never waits may ignore it.
+    virtual void setWaitHook(std::function<bool()> keepWaiting) { static_cast<void>(keepWaiting); }
 };
 
 // SoundCues on a SoundPlayer: each cue is one Play call with its file name and mode.

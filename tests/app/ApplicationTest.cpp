@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 using namespace lember;
@@ -33,7 +34,9 @@ public:
 struct CountingPlayer final : SoundPlayer {
     explicit CountingPlayer(std::vector<std::string>& played) : played(played) {}
     void play(const std::string& fileName, PlayMode) override { played.push_back(fileName); }
+    void setWaitHook(std::function<bool()> hook) override { keepWaiting = std::move(hook); }
     std::vector<std::string>& played;
+    std::function<bool()> keepWaiting;
 };
 
 void click(QWidget* control) {
@@ -142,6 +145,25 @@ private Q_SLOTS:
         DeferredSoundPlayer unopenable([] { return std::unique_ptr<SoundPlayer>(); });
         unopenable.play("1z1.wav", PlayMode::Asynchronous); // no player, no sound, no crash
         QVERIFY(!unopenable.isOpen());
+    }
+
+    void deferredPlayerHandsTheWaitHookToThePlayerItOpens() {
+        std::vector<std::string> played;
+        CountingPlayer* real = nullptr;
+        DeferredSoundPlayer player([&] {
+            auto opened = std::make_unique<CountingPlayer>(played);
+            real = opened.get();
+            return opened;
+        });
+        int asked = 0;
+        player.setWaitHook([&] { return ++asked < 0; });
+        player.open();
+        QVERIFY(real != nullptr && real->keepWaiting);
+        QVERIFY(!real->keepWaiting());
+        QCOMPARE(asked, 1);
+        // Set again once the player is open, it reaches that player too.
+        player.setWaitHook({});
+        QVERIFY(!real->keepWaiting);
     }
 
     void soundDeviceAndIconComeAfterTheFirstFrame() {

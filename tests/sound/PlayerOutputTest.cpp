@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -304,6 +305,61 @@ TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
     EXPECT_EQ(player_->playbackProgress().clipsFinished, 0u);
 }
 
+// A wait hook that counts its calls and, from its `stopAt`th call on, says to stop.
+struct CountingHook {
+    int stopAt = 0;
+    int calls = 0;
+    std::chrono::steady_clock::time_point saidStop{};
+
+    std::function<bool()> hook() {
+        return [this] {
+            if (++calls < stopAt) {
+                return true;
+            }
+            if (calls == stopAt) {
+                saidStop = std::chrono::steady_clock::now();
+            }
+            return false;
+        };
+    }
+};
+
+TEST_F(PlayerOutput, AWaitHookThatSaysStopEndsTheSynchronousSoundAtOnce) {
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 10.0));
+    TempFolder::write(work_ / "1z5.wav", fixtures::constantWave(-0.5, 0.05));
+    openPlayer();
+    // Asked at least every 10 ms, 30 calls take no more than about 0.3 s of the cue.
+    CountingHook counting{30, 0, {}};
+    player_->setWaitHook(counting.hook());
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    const auto returned = std::chrono::steady_clock::now();
+    EXPECT_EQ(counting.calls, counting.stopAt);
+    EXPECT_LT(returned - counting.saidStop, std::chrono::milliseconds(250));
+    player_->play("1z5.wav", PlayMode::Asynchronous);
+    waitUntilFinished(1); // the cue, cut off, never counts as played to its end
+    const std::vector<float> left = closeAndListen();
+
+    // The cue stopped where the hook said so, seconds before its end, and never came back.
+    const std::size_t heard = countOf(left, 0.5f);
+    EXPECT_GT(heard, 0u);
+    EXPECT_LT(heard, frames(2.0));
+    const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
+    ASSERT_LT(marker, left.size());
+    EXPECT_EQ(findFrom(left, marker, [](float v) { return near(v, 0.5f); }), left.size());
+}
+
+TEST_F(PlayerOutput, WithAHookThatSaysGoOnTheSynchronousSoundPlaysToItsEnd) {
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.3));
+    openPlayer();
+    CountingHook counting{1000000, 0, {}};
+    player_->setWaitHook(counting.hook());
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    EXPECT_GE(counting.calls, 10); // 0.3 s of waiting, asked every 10 ms at the least
+    EXPECT_EQ(player_->playbackProgress().clipsFinished, 1u);
+    const std::vector<float> left = closeAndListen();
+    EXPECT_EQ(countOf(left, 0.5f), frames(0.3));
+}
+
 class MalformedFileOutput : public PlayerOutput,
                             public testing::WithParamInterface<fixtures::NamedWave> {};
 
@@ -498,6 +554,18 @@ TEST_F(HeldDeviceOutput, ARequestOvertakenBeforeItsSoundIsReadyIsNeverHeard) {
 
     EXPECT_EQ(countOf(left, 0.5f), 0u);
     EXPECT_GT(countOf(left, 0.25f), 0u);
+}
+
+TEST_F(HeldDeviceOutput, AWaitHookEndsASynchronousRequestStillWaitingForTheDevice) {
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.3));
+    makeHeldPlayer(SoundFolders{{work_, share_}});
+    CountingHook counting{5, 0, {}};
+    player_->setWaitHook(counting.hook());
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    EXPECT_EQ(counting.calls, counting.stopAt);
+    ASSERT_TRUE(letGo()) << "the request waited for the device to open";
+    const std::vector<float> left = closeAndListen();
+    EXPECT_EQ(countOf(left, 0.5f), 0u);
 }
 
 TEST_F(HeldDeviceOutput, TheWorkingDirectoryAtTheRequestDecidesWhichFilePlays) {
