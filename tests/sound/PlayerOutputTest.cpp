@@ -357,7 +357,7 @@ TEST_F(PlayerOutput, WithAHookThatSaysGoOnTheSynchronousSoundPlaysToItsEnd) {
     EXPECT_GE(counting.calls, 10); // 0.3 s of waiting, asked every 10 ms at the least
     EXPECT_EQ(player_->playbackProgress().clipsFinished, 1u);
     const std::vector<float> left = closeAndListen();
-    EXPECT_EQ(countOf(left, 0.5f), frames(0.3));
+    EXPECT_EQ(countOf(left, 0.5f), fullLevelFrames(0.3));
 }
 
 class MalformedFileOutput : public PlayerOutput,
