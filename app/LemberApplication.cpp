@@ -2,6 +2,7 @@
 
 #include "app/DeferredSoundPlayer.h"
 #include "assets/Assets.h"
+#include "assets/DataFolder.h"
 #include "content/Program.h"
 #include "sound/SdlSoundPlayer.h"
 #include "ui/AboutDialog.h"
@@ -67,7 +68,7 @@ int LemberApplication::runGuarded(const std::function<int()>& steps) {
 
 void LemberApplication::createWindows() {
     initAssets();
-    loadProgramFonts(programDataDirectory() + "/fonts");
+    loadProgramFonts(programFontFolder());
 
     // The windows go before the player they play through.
     aboutDialog_.reset();

@@ -5,31 +5,12 @@
 // the card. Nothing here scales or moves.
 
 #include "content/LetterCatalogue.h"
+#include "content/Looks.h"
 
 #include <span>
 #include <string_view>
 
 namespace lember {
-
-struct Point {
-    int x;
-    int y;
-    friend constexpr bool operator==(Point, Point) = default;
-};
-
-struct Size {
-    int width;
-    int height;
-    friend constexpr bool operator==(Size, Size) = default;
-};
-
-struct Rect {
-    int x;
-    int y;
-    int width;
-    int height;
-    friend constexpr bool operator==(Rect, Rect) = default;
-};
 
 enum class CardTextRole { Word, Letter, Extra };
 
@@ -63,11 +44,8 @@ inline constexpr Rect kCardArea{395, 7, 368, 335};
 // The card of letter n, or nullptr for a number outside 1..60.
 const LetterCard* findCard(LetterNumber n);
 
-// The card texts are "Times New Roman" bold; the buttons' captions are navy, 11 px, in the same
-// family.
-inline constexpr std::string_view kCardFontFamily = "Times New Roman";
-inline constexpr TextColour kButtonTextColour = TextColour::Navy;
-inline constexpr int kButtonTextPixelHeight = 11;
+// Every card text is "Times New Roman" bold, at its own pixel height.
+inline constexpr std::string_view kCardTextFamily = kTimesNewRoman;
 
 // The LetterGrid: 10 columns by 6 rows of 74 x 25 buttons, filled row by row in Number order.
 // An empty rectangle for a number outside 1..60.

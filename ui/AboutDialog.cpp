@@ -3,7 +3,9 @@
 #include "content/Program.h"
 #include "ui/AboutCredits.h"
 #include "ui/BevelPanel.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
+#include "ui/QtConversions.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,31 +17,36 @@ namespace lember {
 
 namespace {
 
-constexpr int kDialogFontPixelHeight = 11;
-// The desktop's active-border colour, which Qt has no palette role for.
-const QColor kActiveBorderColour(180, 180, 180);
-const QColor kNavy(0, 0, 128);
-
-QLabel* createLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
-                    bool wrapped) {
+QLabel* createLabel(QWidget* parent, const char* name, const LabelLook& look, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrapped);
+    label->setFont(designedFont(look.font));
+    if (look.colour != TextColour::WindowText) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, qtColour(colourValue(look.colour)));
+        label->setPalette(palette);
+    }
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // A label without a designed size takes its text's size when the dialog is first shown.
-    if (geometry.size().isEmpty()) {
-        label->move(geometry.topLeft());
+    // A label without a designed box takes its text's size when the dialog is first shown; one
+    // with a box wraps inside it.
+    if (look.box.width == 0 || look.box.height == 0) {
+        label->move(qtPoint(look.position));
     } else {
-        label->setGeometry(geometry);
+        label->setWordWrap(true);
+        label->setGeometry(QRect(qtPoint(look.position), qtSize(look.box)));
     }
     return label;
 }
 
-// "Руководитель: " and the name, or nothing when the build names nobody.
-QString credit(const char* caption, const char* name) {
-    const QString person = QString::fromUtf8(name);
-    return person.isEmpty() ? QString() : QString::fromUtf8(caption) + person;
+QLabel* createLabel(QWidget* parent, const char* name, const LabelLook& look) {
+    return createLabel(parent, name, look, qtText(look.text));
+}
+
+// The caption ("Руководитель: ") and the name, or nothing when the build names nobody.
+QLabel* createCredit(QWidget* parent, const char* name, const LabelLook& look, const char* person) {
+    const QString who = QString::fromUtf8(person);
+    return createLabel(parent, name, look, who.isEmpty() ? QString() : qtText(look.text) + who);
 }
 
 } // namespace
@@ -47,56 +54,37 @@ QString credit(const char* caption, const char* name) {
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName("AboutBox");
-    setWindowTitle(kAboutCaption);
-    setFixedSize(kAboutClientSize);
-    setFont(designedFont(kMsSansSerif, kDialogFontPixelHeight, false));
+    const AboutLayout& layout = kAboutLayout;
+    setObjectName(controlName::aboutDialog);
+    setWindowTitle(qtText(layout.caption));
+    setFixedSize(qtSize(layout.clientSize));
+    setFont(designedFont(layout.font));
     QPalette background = palette();
-    background.setColor(QPalette::Window, kActiveBorderColour);
+    background.setColor(QPalette::Window, qtColour(layout.background));
     setPalette(background);
     setAutoFillBackground(true);
 
-    auto* panel = new BevelPanel(PanelLook{.outer = Bevel::Lowered,
-                                           .inner = Bevel::Raised,
-                                           .bevelWidth = 1,
-                                           .borderWidth = 0,
-                                           .clientEdge = false,
-                                           .filled = true},
-                                 this);
-    panel->setObjectName("Panel1");
-    panel->setGeometry(8, 8, 315, 209);
+    auto* panel = new BevelPanel(layout.panelLook, this);
+    panel->setObjectName(controlName::aboutPanel);
+    panel->setGeometry(qtRect(layout.panel));
 
     programIcon_ = new QLabel(panel);
-    programIcon_->setObjectName("ProgramIcon");
-    programIcon_->setGeometry(81, 13, 65, 57);
+    programIcon_->setObjectName(controlName::programIcon);
+    programIcon_->setGeometry(qtRect(layout.icon.box));
     programIcon_->setScaledContents(true);
 
-    QLabel* name = createLabel(panel, "ProductName", program::kName, {152, 25, 0, 0}, false);
-    name->setFont(designedFont(kTimesNewRoman, 16, true));
-    QPalette navy = name->palette();
-    navy.setColor(QPalette::WindowText, kNavy);
-    name->setPalette(navy);
+    createLabel(panel, controlName::productName, layout.productName, program::kName);
+    createLabel(panel, controlName::version, layout.version,
+                qtText(layout.version.text) + program::kVersion);
+    createLabel(panel, controlName::purpose, layout.purpose);
+    createCredit(panel, controlName::supervisor, layout.supervisor, credits::kSupervisor);
+    createCredit(panel, controlName::firstAuthor, layout.firstAuthor, credits::kFirstAuthor);
+    createCredit(panel, controlName::secondAuthor, layout.secondAuthor, credits::kSecondAuthor);
+    createCredit(panel, controlName::contact, layout.contact, credits::kContact);
 
-    createLabel(panel, "Version", QString("Версия %1").arg(program::kVersion), {152, 49, 0, 0},
-                false);
-    QLabel* purpose =
-        createLabel(panel, "Label3", "Программа для изучения букв кабардинского алфавита",
-                    {18, 80, 281, 26}, true);
-    purpose->setFont(designedFont(kMsSansSerif, 12, true));
-
-    createLabel(panel, "Label2", credit("Руководитель: ", credits::kSupervisor), {8, 128, 237, 13},
-                true);
-    createLabel(panel, "Comments", credit("Авторы: ", credits::kFirstAuthor), {8, 146, 199, 26},
-                true);
-    createLabel(panel, "Label4", QString::fromUtf8(credits::kSecondAuthor), {53, 161, 192, 26},
-                true);
-    QLabel* contact = createLabel(panel, "Label1", QString::fromUtf8(credits::kContact),
-                                  {206, 180, 88, 13}, true);
-    contact->setFont(designedFont(kMsSansSerif, 11, true));
-
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setGeometry(133, 223, 75, 25);
+    auto* ok = new QPushButton(qtText(layout.ok.caption), this);
+    ok->setObjectName(controlName::okButton);
+    ok->setGeometry(qtRect(layout.ok.geometry));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &AboutDialog::onOkClicked);
 }
@@ -107,7 +95,7 @@ void AboutDialog::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         // The icon is decoded when the dialog is first wanted, not at start.
-        programIcon_->setPixmap(QPixmap(":/icons/about.bmp"));
+        programIcon_->setPixmap(QPixmap(":/icons/" + qtText(kAboutLayout.icon.resource)));
         // Placed once by hand: later shows keep wherever the dialog was when it was closed.
         if (const QScreen* display = QGuiApplication::primaryScreen()) {
             const QRect workArea = display->availableGeometry();

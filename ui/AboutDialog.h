@@ -6,9 +6,6 @@ class QLabel;
 
 namespace lember {
 
-inline constexpr char kAboutCaption[] = "Справка";
-inline constexpr QSize kAboutClientSize{331, 256};
-
 // The About dialog: program name, version, purpose and credits. One instance lives for the whole
 // run and is shown modally again and again; it is centred on its first show only and afterwards
 // reopens where it was closed.

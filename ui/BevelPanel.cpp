@@ -7,8 +7,6 @@ namespace lember {
 
 namespace {
 
-constexpr int kClientEdgeWidth = 2;
-
 void drawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel bevel, int width) {
     if (bevel == Bevel::None || width <= 0) {
         return;
@@ -22,8 +20,8 @@ void drawBevel(QPainter& painter, QRect& area, const QPalette& palette, Bevel be
 BevelPanel::BevelPanel(const PanelLook& look, QWidget* parent) : QWidget(parent), look_(look) {}
 
 QPoint BevelPanel::clientPoint(QPoint designed) const {
-    const int offset = look_.clientEdge ? kClientEdgeWidth : 0;
-    return designed + QPoint(offset, offset);
+    const Point origin = clientOrigin(look_);
+    return designed + QPoint(origin.x, origin.y);
 }
 
 void BevelPanel::paintEvent(QPaintEvent*) {

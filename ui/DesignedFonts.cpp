@@ -1,14 +1,11 @@
 #include "ui/DesignedFonts.h"
 
-#include <QCoreApplication>
+#include "ui/QtConversions.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
 namespace lember {
-
-QString programDataDirectory() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/lember");
-}
 
 QStringList loadProgramFonts(const QString& fontDirectory) {
     QStringList families;
@@ -21,15 +18,15 @@ QStringList loadProgramFonts(const QString& fontDirectory) {
         }
     }
     families.removeDuplicates();
-    QFont::insertSubstitution(kTimesNewRoman, kSerifFontFamily);
-    QFont::insertSubstitution(kMsSansSerif, kSansFontFamily);
+    QFont::insertSubstitution(qtText(kTimesNewRoman), kSerifFontFamily);
+    QFont::insertSubstitution(qtText(kMsSansSerif), kSansFontFamily);
     return families;
 }
 
-QFont designedFont(const QString& family, int pixelHeight, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
+QFont designedFont(const FontLook& look) {
+    QFont font(qtText(look.family));
+    font.setPixelSize(look.pixelHeight);
+    font.setBold(look.bold);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -4,22 +4,17 @@
 // "Tahoma", "MS Sans Serif"). The program ships metric-compatible fonts and maps those names onto
 // them, so that every text keeps its designed size on any machine.
 
+#include "content/Looks.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
 namespace lember {
 
-inline constexpr char kTimesNewRoman[] = "Times New Roman";
-inline constexpr char kTahoma[] = "Tahoma";
-inline constexpr char kMsSansSerif[] = "MS Sans Serif";
-
 // The families the designed names resolve to once the program's fonts are loaded.
 inline constexpr char kSerifFontFamily[] = "Liberation Serif";
 inline constexpr char kSansFontFamily[] = "Tahoma";
-
-// <exe dir>/../share/lember: the program's data, in the build tree as in an installed copy.
-QString programDataDirectory();
 
 // Loads every font file in the folder and maps the designed family names onto the shipped fonts.
 // Returns the families loaded; a missing folder or file loads nothing and leaves the names to the
@@ -28,6 +23,6 @@ QStringList loadProgramFonts(const QString& fontDirectory);
 
 // A designed font: the family by its designed name, the size as a character height in pixels,
 // fully hinted so that widths do not depend on the machine's hinting settings.
-QFont designedFont(const QString& family, int pixelHeight, bool bold);
+QFont designedFont(const FontLook& look);
 
 } // namespace lember

@@ -2,8 +2,11 @@
 
 #include "content/CardLayout.h"
 #include "content/Program.h"
+#include "content/WindowLayout.h"
 #include "ui/AboutDialog.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
+#include "ui/QtConversions.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -13,41 +16,26 @@ namespace lember {
 
 namespace {
 
-constexpr int kWindowTextPixelHeight = 11;
-
-constexpr int kScoreButtonPixelHeight = 11;
-constexpr int kScoreCaptionPixelHeight = 13;
-constexpr int kScoreCountPixelHeight = 16;
-
 // A colour for a label, or none for the desktop's window text colour.
 std::optional<QColor> labelColour(TextColour colour) {
     if (colour == TextColour::WindowText) {
         return std::nullopt;
     }
-    const Rgb rgb = colourValue(colour);
-    return QColor(rgb.red, rgb.green, rgb.blue);
-}
-
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString numbered(const char* kind, int number) {
-    return QString("%1%2").arg(kind).arg(number);
+    return qtColour(colourValue(colour));
 }
 
 // An auto-sized label without background: it takes the size of its text and lets whatever lies
 // below show through around the glyphs. It is not measured here: a widget never resized takes its
 // size hint when it is first shown, so the texts of hidden cards cost nothing at start.
-QLabel* createLabel(QWidget* parent, int number, const QString& text, const QFont& font,
-                    std::optional<QColor> colour, QPoint position) {
+QLabel* createLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                    TextColour colour, QPoint position) {
     auto* label = new QLabel(parent);
-    label->setObjectName(numbered("Label", number));
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    if (colour) {
+    if (const std::optional<QColor> ink = labelColour(colour)) {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, *colour);
+        palette.setColor(QPalette::WindowText, *ink);
         label->setPalette(palette);
     }
     label->setText(text);
@@ -55,10 +43,15 @@ QLabel* createLabel(QWidget* parent, int number, const QString& text, const QFon
     return label;
 }
 
+QLabel* createLabel(QWidget* parent, const QString& name, const LabelLook& look, QPoint position) {
+    return createLabel(parent, name, qtText(look.text), designedFont(look.font), look.colour,
+                       position);
+}
+
 QLabel* createCardLabel(QWidget* card, const CardText& text) {
-    return createLabel(card, text.labelNumber, utf8(text.text),
-                       designedFont(kTimesNewRoman, text.pixelHeight, true),
-                       labelColour(text.colour), {text.position.x, text.position.y});
+    return createLabel(card, controlName::cardText(text), qtText(text.text),
+                       designedFont({kCardTextFamily, text.pixelHeight, true}), text.colour,
+                       qtPoint(text.position));
 }
 
 QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption,
@@ -72,19 +65,24 @@ QPushButton* createButton(QWidget* parent, const QString& name, const QString& c
     return button;
 }
 
-QRect toQRect(Rect r) {
-    return {r.x, r.y, r.width, r.height};
+PictureBox* createPicture(QWidget* parent, const QString& name, std::string_view resource,
+                          Rect box) {
+    auto* picture = new PictureBox(":/pictures/" + qtText(resource), parent);
+    picture->setObjectName(name);
+    picture->setGeometry(qtRect(box));
+    return picture;
 }
 
 } // namespace
 
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     : QMainWindow(parent), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_) {
+    setObjectName(controlName::mainWindow);
     setWindowTitle(program::kName);
-    setFont(designedFont(kTahoma, kWindowTextPixelHeight, false));
+    setFont(designedFont(kMainWindowFont));
 
     auto* client = new QWidget(this);
-    client->setObjectName("Form7Client");
+    client->setObjectName(controlName::mainClient);
     // The window's background is the button-face colour. Setting it as the window colour, rather
     // than switching the background role, keeps the labels' text in the window-text role.
     QPalette face = client->palette();
@@ -105,7 +103,7 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     createScorePanel(client);
 
     advanceTimer_ = new QTimer(this);
-    advanceTimer_->setObjectName("Timer1");
+    advanceTimer_->setObjectName(controlName::advanceTimer);
     advanceTimer_->setInterval(kAdvanceIntervalMs);
     // A coarse timer may fire up to 5% early; the advance is a whole second.
     advanceTimer_->setTimerType(Qt::PreciseTimer);
@@ -114,28 +112,18 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     createMenu();
 
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
-    resize(kMainClientSize.width(), kMainClientSize.height() + menuHeight);
+    resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::createTitle(QWidget* client) {
-    auto* top = new PictureBox(":/pictures/top.jpg", client);
-    top->setObjectName("Image62");
-    top->setGeometry(0, -1, 800, 351);
-
-    const auto titleWord = [client](int number, const char* text, TextColour colour,
-                                    int pixelHeight, QPoint position) {
-        createLabel(client, number, text, designedFont(kTimesNewRoman, pixelHeight, true),
-                    labelColour(colour), position);
-    };
-    titleWord(123, "Адыгэбзэ ", TextColour::Purple, 64, {17, 46});
-    titleWord(124, "лэмбэр", TextColour::Fuchsia, 48, {158, 134});
-    titleWord(125, "пэщlэдзэ", TextColour::Maroon, 24, {271, 117});
-
-    auto* bottom = new PictureBox(":/pictures/bottom.jpg", client);
-    bottom->setObjectName("Image61");
-    bottom->setGeometry(0, 349, 800, 194);
+    createPicture(client, controlName::topPicture, kTopPicture.resource, kTopPicture.box);
+    for (std::size_t i = 0; i < kTitleWords.size(); ++i) {
+        const LabelLook& word = kTitleWords[i];
+        createLabel(client, controlName::titleWords[i], word, qtPoint(word.position));
+    }
+    createPicture(client, controlName::bottomPicture, kBottomPicture.resource, kBottomPicture.box);
 }
 
 void MainWindow::createCard(QWidget* client, LetterNumber n) {
@@ -144,19 +132,15 @@ void MainWindow::createCard(QWidget* client, LetterNumber n) {
         return;
     }
     CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
-    card.panel = new BevelPanel(PanelLook{}, client);
-    card.panel->setObjectName(numbered("Panel", n));
-    card.panel->setGeometry(toQRect(layout->panel));
+    card.panel = new BevelPanel(kCardPanelLook, client);
+    card.panel->setObjectName(controlName::card(n));
+    card.panel->setGeometry(qtRect(layout->panel));
     card.panel->hide();
 
     card.texts.push_back(createCardLabel(card.panel, layout->word));
     card.texts.push_back(createCardLabel(card.panel, layout->letter));
-
-    card.picture = new PictureBox(
-        QString(":/pictures/%1").arg(QString::fromStdString(pictureFileName(n))), card.panel);
-    card.picture->setObjectName(numbered("Image", n));
-    card.picture->setGeometry(toQRect(layout->pictureBox));
-
+    card.picture = createPicture(card.panel, controlName::cardPicture(n), pictureFileName(n),
+                                 layout->pictureBox);
     for (const CardText& extra : layout->extras) {
         card.texts.push_back(createCardLabel(card.panel, extra));
     }
@@ -168,60 +152,55 @@ void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
         return;
     }
     QPushButton* button =
-        createButton(client, numbered("BitBtn", n), utf8(entry->buttonCaption),
-                     designedFont(utf8(kCardFontFamily), kButtonTextPixelHeight, true),
-                     toQRect(letterButtonRect(n)));
-    const Rgb navy = colourValue(kButtonTextColour);
+        createButton(client, controlName::letterButton(n), qtText(entry->buttonCaption),
+                     designedFont(kLetterButtonFont), qtRect(letterButtonRect(n)));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(navy.red, navy.green, navy.blue));
+    palette.setColor(QPalette::ButtonText, qtColour(colourValue(kLetterButtonTextColour)));
     button->setPalette(palette);
     connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
 }
 
 void MainWindow::createScorePanel(QWidget* client) {
-    auto* panel = new BevelPanel(PanelLook{.outer = Bevel::Raised,
-                                           .inner = Bevel::None,
-                                           .bevelWidth = 3,
-                                           .borderWidth = 3,
-                                           .clientEdge = true,
-                                           .filled = false},
-                                 client);
-    panel->setObjectName("Panel61");
-    panel->setGeometry(17, 259, 360, 84);
+    const ScorePanelLayout& layout = kScorePanel;
+    auto* panel = new BevelPanel(layout.look, client);
+    panel->setObjectName(controlName::scorePanel);
+    panel->setGeometry(qtRect(layout.panel));
 
-    const QFont buttonFont = designedFont(kTahoma, kScoreButtonPixelHeight, true);
-    const auto at = [panel](int x, int y) { return panel->clientPoint({x, y}); };
-    QPushButton* learning = createButton(panel, "Button61", "РЕЖИМ ОБУЧЕНИЯ", buttonFont,
-                                         QRect(at(10, 15), QSize(160, 25)));
-    connect(learning, &QPushButton::clicked, this, &MainWindow::onLearningModeClicked);
-    QPushButton* test = createButton(panel, "Button60", "РЕЖИМ ПРОВЕРКИ", buttonFont,
-                                     QRect(at(184, 15), QSize(160, 25)));
-    connect(test, &QPushButton::clicked, this, &MainWindow::onTestModeClicked);
+    const auto button = [this, panel](const char* name, const ButtonLook& look,
+                                      void (MainWindow::*onClicked)()) {
+        const QRect geometry(panel->clientPoint(qtPoint({look.geometry.x, look.geometry.y})),
+                             QSize(look.geometry.width, look.geometry.height));
+        QPushButton* created =
+            createButton(panel, name, qtText(look.caption), designedFont(look.font), geometry);
+        connect(created, &QPushButton::clicked, this, onClicked);
+    };
+    button(controlName::learningModeButton, layout.learningMode,
+           &MainWindow::onLearningModeClicked);
+    button(controlName::testModeButton, layout.testMode, &MainWindow::onTestModeClicked);
 
-    const QFont captionFont = designedFont(kTahoma, kScoreCaptionPixelHeight, true);
-    const QFont countFont = designedFont(kTahoma, kScoreCountPixelHeight, true);
-    scoreCaptions_[0] = createLabel(panel, 135, "Верных ответов:", captionFont,
-                                    labelColour(TextColour::Purple), at(42, 49));
-    rightCount_ = createLabel(panel, 2, "0", countFont, labelColour(TextColour::Blue), at(176, 46));
-    scoreCaptions_[1] = createLabel(panel, 136, "Ошибок:", captionFont,
-                                    labelColour(TextColour::Purple), at(220, 49));
-    errorCount_ = createLabel(panel, 1, "0", countFont, labelColour(TextColour::Red), at(298, 46));
+    const auto label = [panel](const char* name, const LabelLook& look) {
+        return createLabel(panel, name, look, panel->clientPoint(qtPoint(look.position)));
+    };
+    rightCaption_ = label(controlName::rightCaption, layout.rightCaption);
+    rightCount_ = label(controlName::rightCount, layout.rightCount);
+    errorCaption_ = label(controlName::errorCaption, layout.errorCaption);
+    errorCount_ = label(controlName::errorCount, layout.errorCount);
 }
 
 void MainWindow::createMenu() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName("MainMenu1");
+    bar->setObjectName(controlName::menuBar);
 
-    QMenu* file = bar->addMenu("Файл");
-    file->setObjectName("N1");
-    QAction* exit = file->addAction("Выход");
-    exit->setObjectName("N2");
+    QMenu* file = bar->addMenu(qtText(kMenuTexts.file));
+    file->setObjectName(controlName::fileMenu);
+    QAction* exit = file->addAction(qtText(kMenuTexts.exit));
+    exit->setObjectName(controlName::exitAction);
     connect(exit, &QAction::triggered, this, &MainWindow::onExitTriggered);
 
-    QMenu* help = bar->addMenu("Справка");
-    help->setObjectName("N3");
-    QAction* about = help->addAction("О программе");
-    about->setObjectName("N4");
+    QMenu* help = bar->addMenu(qtText(kMenuTexts.help));
+    help->setObjectName(controlName::helpMenu);
+    QAction* about = help->addAction(qtText(kMenuTexts.about));
+    about->setObjectName(controlName::aboutAction);
     connect(about, &QAction::triggered, this, &MainWindow::onAboutTriggered);
 }
 
@@ -241,7 +220,7 @@ void MainWindow::setCardTextVisible(LetterNumber n, bool visible) {
 }
 
 void MainWindow::setScoreVisible(bool visible) {
-    for (QLabel* label : {rightCount_, errorCount_, scoreCaptions_[0], scoreCaptions_[1]}) {
+    for (QLabel* label : {rightCaption_, rightCount_, errorCaption_, errorCount_}) {
         label->setVisible(visible);
     }
 }

@@ -3,18 +3,21 @@
 // How the program fits together
 //
 // content/ holds the fixed data: LetterCatalogue (the 60 letters' captions, words and sound file
-// names) and CardLayout (where each card, its texts and each letter button stand). trainer/ holds
-// Trainer, the state machine of learning and test mode, with LetterDraw (the clock-seeded quiz
-// draw), TrainerView (what the trainer asks of the window) and SoundCues (the three sound requests,
-// turned into wave file names by FileSoundCues over a SoundPlayer). sound/ plays the wave files.
+// names), CardLayout (where each card, its texts and each letter button stand) and WindowLayout
+// (every other text, place, colour and font of this window and of the About dialog). trainer/
+// holds Trainer, the state machine of learning and test mode, with LetterDraw (the clock-seeded
+// quiz draw), TrainerView (what the trainer asks of the window) and SoundCues (the three sound
+// requests, turned into wave file names by FileSoundCues over a SoundPlayer). sound/ plays the
+// wave files.
 //
-// MainWindow, below, is the main window. It builds its controls from the content tables, turns
-// every user event into one Trainer call (a letter button into LetterPressed, the two mode buttons
-// into EnterLearningMode and EnterTestMode, the timer's tick into AdvanceTimerElapsed) and carries
-// out the TrainerView calls on its controls. Data flows one way: window events -> Trainer ->
-// TrainerView calls back on this window, and SoundCues requests to the SoundPlayer. The trainer
-// never reads the window. AboutDialog (AboutDialog.h) is the About dialog the menu opens. The
-// application object in app/ creates the sound player and both windows and runs the event loop.
+// MainWindow, below, is the main window. It builds its controls from the layout tables, naming
+// each as ControlNames.h says, turns every user event into one Trainer call (a letter button into
+// letterPressed, the two mode buttons into enterLearningMode and enterTestMode, the advance
+// timer's tick into advanceTimerElapsed) and carries out the TrainerView calls on its controls.
+// Data flows one way: window events -> Trainer -> TrainerView calls back on this window, and
+// SoundCues requests to the SoundPlayer. The trainer never reads the window. AboutDialog is the
+// About dialog the menu opens. The application object in app/ creates the sound player and both
+// windows and runs the event loop.
 
 #include "content/LetterCatalogue.h"
 #include "trainer/LetterDraw.h"
@@ -34,9 +37,6 @@
 namespace lember {
 
 class AboutDialog;
-
-inline constexpr QSize kMainClientSize{784, 542};
-inline constexpr int kAdvanceIntervalMs = 1000;
 
 class MainWindow final : public QMainWindow, public TrainerView {
     Q_OBJECT
@@ -93,7 +93,8 @@ private:
     std::array<CardControls, kLetterCount> cards_{};
     QLabel* errorCount_ = nullptr;
     QLabel* rightCount_ = nullptr;
-    std::array<QLabel*, 2> scoreCaptions_{};
+    QLabel* rightCaption_ = nullptr;
+    QLabel* errorCaption_ = nullptr;
     QTimer* advanceTimer_ = nullptr;
 };
 

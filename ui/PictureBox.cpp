@@ -10,11 +10,11 @@ PictureBox::PictureBox(QString resourcePath, QWidget* parent)
     : QWidget(parent), resourcePath_(std::move(resourcePath)) {}
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (!decoded_) {
+    if (!loadTried_) {
         // Named by its suffix, the format needs no probing of every image plugin.
         const QByteArray format = QFileInfo(resourcePath_).suffix().toLatin1();
         picture_.load(resourcePath_, format.constData());
-        decoded_ = true;
+        loadTried_ = true;
     }
     if (!picture_.isNull()) {
         QPainter painter(this);

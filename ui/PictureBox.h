@@ -13,7 +13,9 @@ class PictureBox final : public QWidget {
 public:
     PictureBox(QString resourcePath, QWidget* parent);
 
-    bool isDecoded() const { return decoded_; }
+    // True once the picture has been read and decoded; false before its first paint and for a
+    // resource that could not be read.
+    bool isDecoded() const { return !picture_.isNull(); }
     const QPixmap& picture() const { return picture_; }
 
 protected:
@@ -22,7 +24,7 @@ protected:
 private:
     QString resourcePath_;
     QPixmap picture_;
-    bool decoded_ = false;
+    bool loadTried_ = false;
 };
 
 } // namespace lember

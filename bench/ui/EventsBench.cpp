@@ -11,9 +11,11 @@
 // shows that the repaint is part of the figure.
 
 #include "assets/Assets.h"
+#include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
 #include "sound/SdlSoundPlayer.h"
 #include "trainer/SoundCues.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
 
@@ -75,9 +77,13 @@ public:
         const QPoint centre = control->mapTo(&form_, control->rect().center());
         QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
     }
-    void clickLetter(LetterNumber n) { click(QString("BitBtn%1").arg(n)); }
-    void tick() { QMetaObject::invokeMethod(form_.findChild<QTimer*>("Timer1"), "timeout"); }
-    bool timerRunning() const { return form_.findChild<QTimer*>("Timer1")->isActive(); }
+    void clickLetter(LetterNumber n) { click(controlName::letterButton(n)); }
+    void tick() {
+        QMetaObject::invokeMethod(form_.findChild<QTimer*>(controlName::advanceTimer), "timeout");
+    }
+    bool timerRunning() const {
+        return form_.findChild<QTimer*>(controlName::advanceTimer)->isActive();
+    }
 
     // Delivers what the event posted, the repaint included.
     static void settle() {
@@ -87,7 +93,7 @@ public:
 
     LetterNumber shownCard() const {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (form_.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
+            if (form_.findChild<QWidget*>(controlName::card(n))->isVisible()) {
                 return n;
             }
         }
@@ -117,7 +123,7 @@ void reportPaints(benchmark::State& state, const PaintCounter& counter) {
 
 void learningPress(benchmark::State& state) {
     Window window(player(state));
-    window.click("Button61");
+    window.click(controlName::learningModeButton);
     window.showEveryCard();
     PaintCounter counter;
     LetterNumber n = 1;
@@ -132,7 +138,7 @@ void learningPress(benchmark::State& state) {
 // Each card's first press: the picture is decoded when the card is first painted.
 void learningPressFirstShow(benchmark::State& state) {
     Window window(player(state));
-    window.click("Button61");
+    window.click(controlName::learningModeButton);
     Window::settle();
     PaintCounter counter;
     LetterNumber n = 2;
@@ -146,7 +152,7 @@ void learningPressFirstShow(benchmark::State& state) {
 void testPressRight(benchmark::State& state) {
     Window window(player(state));
     window.showEveryCard();
-    window.click("Button60");
+    window.click(controlName::testModeButton);
     Window::settle();
     PaintCounter counter;
     for (auto _ : state) {
@@ -168,7 +174,7 @@ void testPressRight(benchmark::State& state) {
 void testPressWrong(benchmark::State& state) {
     Window window(player(state));
     window.showEveryCard();
-    window.click("Button60");
+    window.click(controlName::testModeButton);
     Window::settle();
     PaintCounter counter;
     const LetterNumber wrong = window.wrongLetter();
@@ -191,18 +197,18 @@ void enterMode(benchmark::State& state, const char* button) {
 }
 
 void enterLearningMode(benchmark::State& state) {
-    enterMode(state, "Button61");
+    enterMode(state, controlName::learningModeButton);
 }
 
 void enterTestMode(benchmark::State& state) {
-    enterMode(state, "Button60");
+    enterMode(state, controlName::testModeButton);
 }
 
 // The tick after a right answer: the answered letter is spoken, the next target drawn and shown.
 void timerTick(benchmark::State& state) {
     Window window(player(state));
     window.showEveryCard();
-    window.click("Button60");
+    window.click(controlName::testModeButton);
     Window::settle();
     PaintCounter counter;
     for (auto _ : state) {
@@ -240,7 +246,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     lember::initAssets();
-    lember::loadProgramFonts(lember::programDataDirectory() + "/fonts");
+    lember::loadProgramFonts(lember::programFontFolder());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

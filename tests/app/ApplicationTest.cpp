@@ -4,6 +4,7 @@
 #include "app/DeferredSoundPlayer.h"
 #include "app/LemberApplication.h"
 #include "ui/AboutDialog.h"
+#include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -118,7 +119,7 @@ private Q_SLOTS:
             aboutBoxHidden = app_.aboutDialog() != nullptr && !app_.aboutDialog()->isVisible();
             caption = app_.mainWindow() ? app_.mainWindow()->windowTitle() : QString();
             if (app_.mainWindow() != nullptr) {
-                app_.mainWindow()->findChild<QAction*>("N2")->trigger();
+                app_.mainWindow()->findChild<QAction*>(controlName::exitAction)->trigger();
             }
         });
         QCOMPARE(app_.run(), 0);
@@ -182,19 +183,19 @@ private Q_SLOTS:
         bool timerWasRunning = false;
         QTimer::singleShot(0, &app_, [&] {
             MainWindow* window = app_.mainWindow();
-            click(window->findChild<QPushButton*>("Button60"));
+            click(window->findChild<QPushButton*>(controlName::testModeButton));
             for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-                if (window->findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
-                    click(window->findChild<QPushButton*>(QString("BitBtn%1").arg(n)));
+                if (window->findChild<QWidget*>(controlName::card(n))->isVisible()) {
+                    click(window->findChild<QPushButton*>(controlName::letterButton(n)));
                     break;
                 }
             }
-            timerWasRunning = window->findChild<QTimer*>("Timer1")->isActive();
+            timerWasRunning = window->findChild<QTimer*>(controlName::advanceTimer)->isActive();
             window->close();
         });
         QCOMPARE(app_.run(), 0);
         QVERIFY(timerWasRunning);
-        QVERIFY(!app_.mainWindow()->findChild<QTimer*>("Timer1")->isActive());
+        QVERIFY(!app_.mainWindow()->findChild<QTimer*>(controlName::advanceTimer)->isActive());
         QVERIFY(shown_.isEmpty());
     }
 };

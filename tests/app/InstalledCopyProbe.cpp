@@ -3,8 +3,10 @@
 // were found in the copy's own data folder. Prints what is missing; exits 1 if anything is.
 
 #include "app/LemberApplication.h"
+#include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
 #include "sound/SoundLookup.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
 
@@ -28,15 +30,15 @@ void expect(bool ok, const QString& what) {
     }
 }
 
-void expectFamily(const MainWindow& window, const char* label, const char* family) {
+void expectFamily(const MainWindow& window, const QString& label, const char* family) {
     const auto* text = window.findChild<QLabel*>(label);
     const QString resolved = text ? QFontInfo(text->font()).family() : QString();
-    expect(resolved == family, QString("%1 in %2 (got %3)").arg(family, label, resolved));
+    expect(resolved == family, QString("%1 in %2 (got %3)").arg(QString(family), label, resolved));
 }
 
 void expectSoundInDataFolder(const std::string& name) {
     const std::filesystem::path folder =
-        std::filesystem::canonical((programDataDirectory() + "/sounds").toStdString());
+        std::filesystem::canonical((programSoundFolder()).toStdString());
     const auto found = findSoundFile(name, defaultSoundFolders());
     const bool inFolder = found && std::filesystem::canonical(*found).parent_path() == folder;
     expect(inFolder, QString::fromStdString("sound " + name));
@@ -46,16 +48,17 @@ void expectSoundInDataFolder(const std::string& name) {
 
 int main(int argc, char** argv) {
     LemberApplication application(argc, argv);
-    const QString dataFolder = programDataDirectory();
+    const QString dataFolder = programDataFolder();
     expect(QFileInfo(dataFolder).isDir(), "data folder " + dataFolder);
     expect(!QFileInfo::exists(QDir::current().filePath("1z1.wav")),
            "a working directory without sounds");
 
     application.createWindows();
     const MainWindow& window = *application.mainWindow();
-    expectFamily(window, "Label3", kSerifFontFamily);   // a card's word
-    expectFamily(window, "Label135", kSansFontFamily);  // a score caption
-    expectFamily(window, "Label123", kSerifFontFamily); // the title
+    expectFamily(window, controlName::cardText(findCard(1)->word),
+                 kSerifFontFamily);                                     // a card's word
+    expectFamily(window, controlName::rightCaption, kSansFontFamily);   // a score caption
+    expectFamily(window, controlName::titleWords[0], kSerifFontFamily); // the title
 
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         expectSoundInDataFolder(soundFileName(n));

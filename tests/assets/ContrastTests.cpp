@@ -6,6 +6,7 @@
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 #include "tests/assets/ShippedFonts.h"
 
 #include <QFont>
@@ -17,11 +18,12 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The top picture's first row lies one pixel above the window's client area.
-constexpr int kTopPictureWindowY = -1;
+constexpr int kTopPictureWindowY = lember::kTopPicture.box.y;
 
 double linear(int channel) {
     const double c = channel / 255.0;
@@ -106,22 +108,42 @@ protected:
 const QString kSerif = QStringLiteral("Liberation Serif");
 const QString kTahoma = QStringLiteral("Tahoma");
 
-TEST_F(TextsOnTopPicture, TitleWordsAreReadable) {
-    expectReadable({
-        {"title Адыгэбзэ", "Адыгэбзэ ", kSerif, 64, qRgb(128, 0, 128), {17, 46}},
-        {"title лэмбэр", "лэмбэр", kSerif, 48, qRgb(255, 0, 255), {158, 134}},
-        {"title пэщlэдзэ", "пэщlэдзэ", kSerif, 24, qRgb(128, 0, 0), {271, 117}},
-    });
+QString text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A label of the layout tables, standing at `origin` plus its own position.
+TextOnPicture fromLayout(std::string name, const lember::LabelLook& look, QPoint origin,
+                         const QString& shown) {
+    return {std::move(name),
+            shown,
+            look.font.family == lember::kTimesNewRoman ? kSerif : kTahoma,
+            look.font.pixelHeight,
+            colourOf(look.colour),
+            origin + QPoint(look.position.x, look.position.y)};
+}
+
+TEST_F(TextsOnTopPicture, TitleWordsAreReadable) {
+    std::vector<TextOnPicture> texts;
+    for (const lember::LabelLook& word : lember::kTitleWords) {
+        texts.push_back(
+            fromLayout("title " + std::string(word.text), word, {0, 0}, text(word.text)));
+    }
+    expectReadable(texts);
+}
+
+// The counts are measured at four digits, the widest they grow to in a long session.
 TEST_F(TextsOnTopPicture, ScoreTextsAreReadable) {
-    const QPoint panel(17, 259);
+    const lember::ScorePanelLayout& score = lember::kScorePanel;
+    const lember::Point inside = lember::clientOrigin(score.look);
+    const QPoint origin(score.panel.x + inside.x, score.panel.y + inside.y);
     expectReadable({
-        {"score Верных ответов:", "Верных ответов:", kTahoma, 13, qRgb(128, 0, 128),
-         panel + QPoint(42, 49)},
-        {"score right count", "0000", kTahoma, 16, qRgb(0, 0, 255), panel + QPoint(176, 46)},
-        {"score Ошибок:", "Ошибок:", kTahoma, 13, qRgb(128, 0, 128), panel + QPoint(220, 49)},
-        {"score error count", "0000", kTahoma, 16, qRgb(255, 0, 0), panel + QPoint(298, 46)},
+        fromLayout("score right caption", score.rightCaption, origin,
+                   text(score.rightCaption.text)),
+        fromLayout("score right count", score.rightCount, origin, "0000"),
+        fromLayout("score error caption", score.errorCaption, origin,
+                   text(score.errorCaption.text)),
+        fromLayout("score error count", score.errorCount, origin, "0000"),
     });
 }
 

@@ -28,11 +28,77 @@ TEST(LetterCatalogue, NumbersOutsideTheAlphabetHaveNoEntry) {
     }
 }
 
+// The whole table, typed again from the alphabet's own listing rather than copied from the
+// program's table: a dropped letter, a stray space or a wrong palochka in any row fails here.
 struct RowCase {
     LetterNumber number;
     std::string_view caption;
     std::string_view word;
     std::string_view letter;
+    std::string_view soundFile;
+};
+
+constexpr RowCase kEveryRow[] = {
+    {1, "А а", "адакъэ", "А а", "1z1.wav"},
+    {2, "Э э (а кlэщl)", "с", "Э э (а кIэщI)", "1z2.wav"},
+    {3, "Б б", "бажэ", "Б б", "1z3.wav"},
+    {4, "В в", "вакъэ", "В в", "1z4.wav"},
+    {5, "Г г", "гырэ", "Г г", "1z5.wav"},
+    {6, "Гу гу", "гущэ", "Гу гу", "1z6.wav"},
+    {7, "Гъ гъ", "гъыринэ", "Гъ гъ", "1z7.wav"},
+    {8, "Гъу гъу", "гъуджэ", "Гъу гъу", "1z8.wav"},
+    {9, "Д д", "дэ", "Д д", "1z9.wav"},
+    {10, "Дж дж", "джэд", "Дж дж", "1z10.wav"},
+    {11, "Дз дз", "дзыгъуэ", "Дз дз", "1z11.wav"},
+    {12, "Е е", "егъэджакIуэ", "Е е", "1z12.wav"},
+    {13, "Ё ё", "ёлкэ", "Ё ё", "1z13.wav"},
+    {14, "Ж ж", "жыг", "Ж ж", "1z14.wav"},
+    {15, "Жь жь", "жьынду", "Жь жь", "1z15.wav"},
+    {16, "З з", "зэрыджэ", "З з ", "1z16.wav"},
+    {17, "И и", "ирыскъы", "И и", "1z17.wav"},
+    {18, "Й й", "йод", "Й й", "1z18.wav"},
+    {19, "К к", "кыржын", "К к", "1z19.wav"},
+    {20, "Ку ку", "куэбжэ", "Ку ку", "1z20.wav"},
+    {21, "Кl кl", "кlэпхъ", "Кl кl", "1z21.wav"},
+    {22, "Кlу кlу", "кlуапlэ", "Кlу кlу", "1z22.wav"},
+    {23, "Къ къ", "къаз", "Къ къ", "1z23.wav"},
+    {24, "Къу къу", "къуаргъ", "Къу къу", "1z24.wav"},
+    {25, "Кхъ кхъ", "кхъэ", "Кхъ кхъ", "1z25.wav"},
+    {26, "Кхъу кхъу", "кхъужь", "Кхъу кхъу", "1z26.wav"},
+    {27, "Л л", "лэныстэ", "Л л", "1z27.wav"},
+    {28, "Лъ лъ", "лъэпэд", "Лъ лъ", "1z28.wav"},
+    {29, "Лl лl", "лlы", "Лl лl", "1z29.wav"},
+    {30, "М м", "мэл", "М м", "1z30.wav"},
+    {31, "Н н", "нартыху", "Н н", "1z31.wav"},
+    {32, "О о", "офицер", "О о", "1z32.wav"},
+    {33, "П п", "пхъэх", "П п", "1z33.wav"},
+    {34, "Пl пl", "пlэ", "Пl пl", "1z34.wav"},
+    {35, "Р р", "розэ", "Р р", "1z35.wav"},
+    {36, "С с", "сыхьэт", "С с", "1z36.wav"},
+    {37, "Т т", "топ", "Т т", "1z37.wav"},
+    {38, "Тl тl", "тlы", "Тl тl", "1z38.wav"},
+    {39, "У у", "унэ", "У у", "1z39.wav"},
+    {40, "Ф ф", "фоч", "Ф ф", "1z40.wav"},
+    {41, "Фl фl", "фlанэ", "Фl фl", "1z41.wav"},
+    {42, "Х х", "хыв", "Х х", "1z42.wav"},
+    {43, "Ху ху", "хупхъэ", "Ху ху", "1z43.wav"},
+    {44, "Хь хь", "хьэ", "Хь хь", "1z44.wav"},
+    {45, "Хъ хъ", "хъарбыз", "Хъ хъ", "1z45.wav"},
+    {46, "Хъу хъу", "хъумпlэцlэдж", "Хъу хъу", "1z46.wav"},
+    {47, "Ц ц", "цыжьбанэ", "Ц ц", "1z47.wav"},
+    {48, "Цl цl", "цlыв", "Цl цl", "1z48.wav"},
+    {49, "Ч ч", "чын", "Ч ч", "1z49.wav"},
+    {50, "Ш ш", "шы", "Ш ш", "1z50.wav"},
+    {51, "Щ щ", "щыхь", "Щ щ", "1z51.wav"},
+    {52, "Щl щl", "щlакlуэ", "Щl щl", "1z52.wav"},
+    {53, "Ы ы", "ы", "Ы ы", "1z53.wav"},
+    {54, "Ъ ъ", "объектив", "Ъ ъ", "1z54.wav"},
+    {55, "Ь ь", "письмо", "Ь ь", "1z55.wav"},
+    {56, "Э э", "экскаватор", "Э э", "1z56.wav"},
+    {57, "Ю ю", "юрист", "Ю ю", "1z57.wav"},
+    {58, "Я я", "ятIэ", "Я я", "1z58.wav"},
+    {59, "I l", "lэжьэ", "I l", "1z59.wav"},
+    {60, "Iу lу", "lункlыбзэ", "Iу lу", "1z60.wav"},
 };
 
 class LetterRow : public testing::TestWithParam<RowCase> {};
@@ -41,22 +107,17 @@ TEST_P(LetterRow, HasItsTextsToTheCharacter) {
     const RowCase& row = GetParam();
     const LetterEntry* entry = findLetter(row.number);
     ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->number, row.number);
     EXPECT_EQ(entry->buttonCaption, row.caption);
     EXPECT_EQ(entry->wordText, row.word);
     EXPECT_EQ(entry->letterText, row.letter);
+    EXPECT_EQ(soundFileName(row.number), row.soundFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SampleRows, LetterRow,
-    testing::Values(RowCase{1, "А а", "адакъэ", "А а"},
-                    RowCase{2, "Э э (а кlэщl)", "с", "Э э (а кIэщI)"},
-                    RowCase{12, "Е е", "егъэджакIуэ", "Е е"}, RowCase{16, "З з", "зэрыджэ", "З з "},
-                    RowCase{23, "Къ къ", "къаз", "Къ къ"},
-                    RowCase{46, "Хъу хъу", "хъумпlэцlэдж", "Хъу хъу"},
-                    RowCase{53, "Ы ы", "ы", "Ы ы"}, RowCase{54, "Ъ ъ", "объектив", "Ъ ъ"},
-                    RowCase{55, "Ь ь", "письмо", "Ь ь"}, RowCase{56, "Э э", "экскаватор", "Э э"},
-                    RowCase{58, "Я я", "ятIэ", "Я я"}, RowCase{59, "I l", "lэжьэ", "I l"},
-                    RowCase{60, "Iу lу", "lункlыбзэ", "Iу lу"}));
+INSTANTIATE_TEST_SUITE_P(EveryRow, LetterRow, testing::ValuesIn(kEveryRow),
+                         [](const testing::TestParamInfo<RowCase>& info) {
+                             return "Letter" + std::to_string(info.param.number);
+                         });
 
 // Decodes UTF-8 into code points; the table is all valid UTF-8.
 std::u32string codePoints(std::string_view text) {

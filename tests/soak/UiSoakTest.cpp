@@ -8,6 +8,7 @@
 #include "content/LetterCatalogue.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "trainer/SoundCues.h"
+#include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
 
 #include <QLabel>
@@ -61,8 +62,17 @@ private:
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(*window_, name);
     }
-    QWidget* card(LetterNumber n) const { return control<QWidget>(QString("Panel%1").arg(n)); }
-    QTimer* advanceTimer() const { return control<QTimer>("Timer1"); }
+    QWidget* card(LetterNumber n) const { return control<QWidget>(controlName::card(n)); }
+    // The letter whose button has this name, or 0.
+    static LetterNumber letterOf(const QString& name) {
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            if (name == controlName::letterButton(n)) {
+                return n;
+            }
+        }
+        return 0;
+    }
+    QTimer* advanceTimer() const { return control<QTimer>(controlName::advanceTimer); }
     int count(const char* label) const { return control<QLabel>(label)->text().toInt(); }
 
     int below(int m) { return std::uniform_int_distribution<int>(0, m - 1)(random_); }
@@ -99,21 +109,21 @@ private:
             return;
         }
         const QString name = hit->objectName();
-        if (name == "Button61") {
+        if (name == controlName::learningModeButton) {
             // The advance timer is left as it was: a pending tick still comes.
             expected_ = Expected{.scoreShown = false, .timerRunning = expected_.timerRunning};
-        } else if (name == "Button60") {
+        } else if (name == controlName::testModeButton) {
             expected_.testMode = true;
             expected_.scoreShown = true;
             expected_.cardTextsShown = false;
-        } else if (name.startsWith("BitBtn") && !expected_.testMode) {
+        } else if (letterOf(name) != 0 && !expected_.testMode) {
             expected_.cardTextsShown = true;
-        } else if (name.startsWith("BitBtn") && name.mid(6).toInt() == target) {
+        } else if (letterOf(name) != 0 && letterOf(name) == target) {
             ++rightAnswers_;
             ++expected_.rights;
             expected_.cardTextsShown = true;
             expected_.timerRunning = true;
-        } else if (name.startsWith("BitBtn")) {
+        } else if (letterOf(name) != 0) {
             ++wrongAnswers_;
             ++expected_.errors;
         }
@@ -133,13 +143,14 @@ private:
         } else if (kind < 40) {
             clickAt(randomPointIn(window_->centralWidget()));
         } else if (kind < 50) {
-            clickAt(randomPointIn(control<QWidget>(below(2) == 0 ? "Button60" : "Button61")));
+            clickAt(randomPointIn(control<QWidget>(
+                below(2) == 0 ? controlName::testModeButton : controlName::learningModeButton)));
         } else if (kind < 60 && shownCard() > 0) {
             // A learner who knows the letter: the button of the card on show.
-            clickAt(randomPointIn(control<QWidget>(QString("BitBtn%1").arg(shownCard()))));
+            clickAt(randomPointIn(control<QWidget>(controlName::letterButton(shownCard()))));
         } else {
             const LetterNumber n = 1 + below(kLetterCount);
-            clickAt(randomPointIn(control<QWidget>(QString("BitBtn%1").arg(n))));
+            clickAt(randomPointIn(control<QWidget>(controlName::letterButton(n))));
         }
         // Paint what the event changed before the next one comes.
         QCoreApplication::sendPostedEvents();
@@ -148,14 +159,15 @@ private:
 
     void checkWindow(int event) {
         const QByteArray where = QByteArray("after event ") + QByteArray::number(event);
-        QVERIFY2(count("Label2") == expected_.rights, where);
-        QVERIFY2(count("Label1") == expected_.errors, where);
-        QVERIFY2(control<QLabel>("Label1")->isVisible() == expected_.scoreShown, where);
+        QVERIFY2(count(controlName::rightCount) == expected_.rights, where);
+        QVERIFY2(count(controlName::errorCount) == expected_.errors, where);
+        QVERIFY2(control<QLabel>(controlName::errorCount)->isVisible() == expected_.scoreShown,
+                 where);
         QVERIFY2(advanceTimer()->isActive() == expected_.timerRunning, where);
         const LetterNumber shown = shownCard();
         QVERIFY2(shown >= 0, where + ": more than one card shows");
         if (shown > 0) {
-            QLabel* word = control<QLabel>(QString("Label%1").arg(2 * shown + 1));
+            QLabel* word = control<QLabel>(controlName::cardText(findCard(shown)->word));
             QVERIFY2(word->isVisible() == expected_.cardTextsShown, where);
             QVERIFY2(window_->cardPicture(shown)->isDecoded(), where + ": card not painted");
         }

@@ -3,11 +3,14 @@
 #include "ui/AboutDialog.h"
 
 #include "tests/ui/WindowTestSupport.h"
+#include "ui/ControlNames.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -44,16 +47,17 @@ private Q_SLOTS:
         QVERIFY(!(box.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!box.isVisible());
 
-        const auto* panel = box.findChild<QWidget*>("Panel1");
+        const auto* panel = box.findChild<QWidget*>(controlName::aboutPanel);
         QCOMPARE(panel->geometry(), QRect(8, 8, 315, 209));
-        QCOMPARE(box.findChild<QWidget*>("ProgramIcon")->geometry(), QRect(81, 13, 65, 57));
-        QCOMPARE(box.findChild<QLabel*>("ProductName")->text(), QString("Лэмбэр"));
-        QCOMPARE(box.findChild<QLabel*>("ProductName")->pos(), QPoint(152, 25));
-        QCOMPARE(box.findChild<QLabel*>("Version")->text(), QString("Версия 1.0"));
-        QCOMPARE(box.findChild<QLabel*>("Label3")->text(),
+        QCOMPARE(box.findChild<QWidget*>(controlName::programIcon)->geometry(),
+                 QRect(81, 13, 65, 57));
+        QCOMPARE(box.findChild<QLabel*>(controlName::productName)->text(), QString("Лэмбэр"));
+        QCOMPARE(box.findChild<QLabel*>(controlName::productName)->pos(), QPoint(152, 25));
+        QCOMPARE(box.findChild<QLabel*>(controlName::version)->text(), QString("Версия 1.0"));
+        QCOMPARE(box.findChild<QLabel*>(controlName::purpose)->text(),
                  QString("Программа для изучения букв кабардинского алфавита"));
-        QVERIFY(box.findChild<QLabel*>("Label3")->wordWrap());
-        auto* ok = box.findChild<QPushButton*>("OKButton");
+        QVERIFY(box.findChild<QLabel*>(controlName::purpose)->wordWrap());
+        auto* ok = box.findChild<QPushButton*>(controlName::okButton);
         QCOMPARE(ok->geometry(), QRect(133, 223, 75, 25));
         QCOMPARE(ok->text(), QString("OK"));
         QVERIFY(ok->isDefault());
@@ -62,7 +66,8 @@ private Q_SLOTS:
     // A build that names nobody shows no dangling captions.
     void creditsWithoutNamesStayEmpty() {
         AboutDialog box;
-        for (const char* name : {"Label2", "Comments", "Label4", "Label1"}) {
+        for (const char* name : {controlName::supervisor, controlName::firstAuthor,
+                                 controlName::secondAuthor, controlName::contact}) {
             const QString text = box.findChild<QLabel*>(name)->text();
             QVERIFY2(text.isEmpty() || !text.endsWith(": "), name);
         }
@@ -80,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(byEnter, int(QDialog::Accepted));
 
         const int byOk =
-            execWith(box, [&] { clickAsUser(box.findChild<QPushButton*>("OKButton")); });
+            execWith(box, [&] { clickAsUser(box.findChild<QPushButton*>(controlName::okButton)); });
         QCOMPARE(byOk, int(QDialog::Accepted));
 
         const int byCloseBox = execWith(box, [&] { box.close(); });
@@ -111,14 +116,24 @@ private Q_SLOTS:
 
     void iconLoadedOnFirstShowOnly() {
         AboutDialog box;
-        auto* icon = box.findChild<QLabel*>("ProgramIcon");
+        auto* icon = box.findChild<QLabel*>(controlName::programIcon);
         QVERIFY(icon->pixmap().isNull());
-        bool scaled = false;
+        QImage shown;
         execWith(box, [&] {
-            scaled = icon->hasScaledContents();
+            shown = box.grab().toImage();
             box.accept();
         });
-        QVERIFY(scaled);
+        // The 120 x 120 bitmap, stretched into its box: the box shows more than one colour.
+        QCOMPARE(icon->pixmap().size(), QSize(120, 120));
+        QVERIFY(icon->hasScaledContents());
+        const QRect box65x57(icon->mapTo(&box, QPoint(0, 0)), icon->size());
+        QSet<QRgb> colours;
+        for (int y = box65x57.top(); y <= box65x57.bottom(); y += 4) {
+            for (int x = box65x57.left(); x <= box65x57.right(); x += 4) {
+                colours.insert(shown.pixel(x, y));
+            }
+        }
+        QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
     }
 };
 

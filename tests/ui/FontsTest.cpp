@@ -1,10 +1,14 @@
 // The designed font names resolve to the fonts shipped with the program, and texts set in them
 // take their designed sizes.
 
+#include "assets/DataFolder.h"
+#include "content/WindowLayout.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
+#include "ui/QtConversions.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -23,7 +27,7 @@ private:
     QStringList loaded_;
 
 private Q_SLOTS:
-    void initTestCase() { loaded_ = loadProgramFonts(programDataDirectory() + "/fonts"); }
+    void initTestCase() { loaded_ = loadProgramFonts(programFontFolder()); }
 
     void shippedFontsAreLoaded() {
         QVERIFY2(loaded_.contains(kSerifFontFamily), qPrintable(loaded_.join(", ")));
@@ -34,17 +38,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("designed");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("card texts") << kTimesNewRoman << true << kSerifFontFamily;
-        QTest::newRow("main window") << kTahoma << false << kSansFontFamily;
-        QTest::newRow("score panel") << kTahoma << true << kSansFontFamily;
-        QTest::newRow("about box") << kMsSansSerif << false << kSansFontFamily;
-        QTest::newRow("about purpose") << kMsSansSerif << true << kSansFontFamily;
+        const auto row = [](const char* name, std::string_view family, bool bold,
+                            const char* resolved) {
+            QTest::newRow(name) << qtText(family) << bold << QString(resolved);
+        };
+        row("card texts", kCardTextFamily, true, kSerifFontFamily);
+        row("main window", kMainWindowFont.family, kMainWindowFont.bold, kSansFontFamily);
+        row("score panel", kScorePanel.rightCount.font.family, true, kSansFontFamily);
+        row("about box", kAboutLayout.font.family, kAboutLayout.font.bold, kSansFontFamily);
+        row("about purpose", kAboutLayout.purpose.font.family, true, kSansFontFamily);
     }
     void designedNamesResolve() {
         QFETCH(QString, designed);
         QFETCH(bool, bold);
         QFETCH(QString, resolved);
-        const QFont font = designedFont(designed, 11, bold);
+        const QByteArray family = designed.toUtf8();
+        const QFont font = designedFont({std::string_view(family.constData()), 11, bold});
         QCOMPARE(font.hintingPreference(), QFont::PreferFullHinting);
         const QFontInfo info(font);
         QCOMPARE(info.family(), resolved);
@@ -53,7 +62,7 @@ private Q_SLOTS:
     }
 
     void missingFontFolderLoadsNothing() {
-        QVERIFY(loadProgramFonts(programDataDirectory() + "/no-such-folder").isEmpty());
+        QVERIFY(loadProgramFonts(programDataFolder() + "/no-such-folder").isEmpty());
     }
 
     // A truncated or foreign file among the fonts is passed over.
@@ -61,7 +70,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QByteArray realStart = [] {
-            QFile font(programDataDirectory() + "/fonts/tahoma.ttf");
+            QFile font(programFontFolder() + "/tahoma.ttf");
             return font.open(QIODevice::ReadOnly) ? font.read(64) : QByteArray();
         }();
         QVERIFY(!realStart.isEmpty());
@@ -91,11 +100,11 @@ private Q_SLOTS:
         const auto left = [&window](const char* name) {
             return window.findChild<QLabel*>(name)->geometry().left();
         };
-        QVERIFY(right("Label135") < left("Label2"));
-        QVERIFY(right("Label136") < left("Label1"));
+        QVERIFY(right(controlName::rightCaption) < left(controlName::rightCount));
+        QVERIFY(right(controlName::errorCaption) < left(controlName::errorCount));
 
         AboutDialog about;
-        const auto* purpose = about.findChild<QLabel*>("Label3");
+        const auto* purpose = about.findChild<QLabel*>(controlName::purpose);
         QVERIFY(purpose->heightForWidth(purpose->width()) <= purpose->height());
     }
 
@@ -103,34 +112,39 @@ private Q_SLOTS:
     // few pixels short (the designed sizes round the font's extent up).
     void cardTextsTakeTheirDesignedSize_data() {
         QTest::addColumn<int>("card");
-        QTest::addColumn<int>("label");
+        QTest::addColumn<int>("text"); // 0 the word, 1 the letter, 2 on the extras in order
         QTest::addColumn<QSize>("designed");
-        QTest::newRow("2 word") << 2 << 5 << QSize(16, 42);
-        QTest::newRow("2 letter") << 2 << 6 << QSize(363, 73);
-        QTest::newRow("2 red") << 2 << 126 << QSize(16, 42);
-        QTest::newRow("53 word") << 53 << 107 << QSize(29, 42);
-        QTest::newRow("53 right") << 53 << 127 << QSize(21, 42);
-        QTest::newRow("53 left") << 53 << 128 << QSize(21, 42);
-        QTest::newRow("54 word") << 54 << 109 << QSize(154, 42);
-        QTest::newRow("54 red") << 54 << 130 << QSize(22, 42);
-        QTest::newRow("54 first line") << 54 << 131 << QSize(146, 31);
-        QTest::newRow("54 second line") << 54 << 132 << QSize(113, 31);
-        QTest::newRow("55 word") << 55 << 111 << QSize(120, 42);
-        QTest::newRow("55 red") << 55 << 129 << QSize(19, 42);
-        QTest::newRow("55 first line") << 55 << 133 << QSize(134, 31);
-        QTest::newRow("55 second line") << 55 << 134 << QSize(113, 31);
+        QTest::newRow("2 word") << 2 << 0 << QSize(16, 42);
+        QTest::newRow("2 letter") << 2 << 1 << QSize(363, 73);
+        QTest::newRow("2 red") << 2 << 2 << QSize(16, 42);
+        QTest::newRow("53 word") << 53 << 0 << QSize(29, 42);
+        QTest::newRow("53 right") << 53 << 2 << QSize(21, 42);
+        QTest::newRow("53 left") << 53 << 3 << QSize(21, 42);
+        QTest::newRow("54 word") << 54 << 0 << QSize(154, 42);
+        QTest::newRow("54 red") << 54 << 2 << QSize(22, 42);
+        QTest::newRow("54 first line") << 54 << 3 << QSize(146, 31);
+        QTest::newRow("54 second line") << 54 << 4 << QSize(113, 31);
+        QTest::newRow("55 word") << 55 << 0 << QSize(120, 42);
+        QTest::newRow("55 red") << 55 << 2 << QSize(19, 42);
+        QTest::newRow("55 first line") << 55 << 3 << QSize(134, 31);
+        QTest::newRow("55 second line") << 55 << 4 << QSize(113, 31);
     }
     void cardTextsTakeTheirDesignedSize() {
         QFETCH(int, card);
-        QFETCH(int, label);
+        QFETCH(int, text);
         QFETCH(QSize, designed);
         RecordingPlayer player;
         MainWindow window(player);
         window.show();
         window.setCardVisible(card, true);
-        const QLabel* text = window.findChild<QLabel*>(QString("Label%1").arg(label));
-        QVERIFY(text != nullptr);
-        const QSize size = text->size();
+        const LetterCard* layout = findCard(card);
+        const CardText& designedText = text == 0 ? layout->word
+                                       : text == 1
+                                           ? layout->letter
+                                           : layout->extras[static_cast<std::size_t>(text - 2)];
+        const QLabel* label = window.findChild<QLabel*>(controlName::cardText(designedText));
+        QVERIFY(label != nullptr);
+        const QSize size = label->size();
         QVERIFY2(std::abs(size.width() - designed.width()) <= 2,
                  qPrintable(QString("width %1").arg(size.width())));
         QVERIFY2(size.height() <= designed.height() + 1 && size.height() >= designed.height() - 3,

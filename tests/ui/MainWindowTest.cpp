@@ -6,14 +6,20 @@
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
+#include "ui/BevelPanel.h"
+#include "ui/ControlNames.h"
+#include "ui/PictureBox.h"
+#include "ui/QtConversions.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -76,12 +82,21 @@ private:
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(*window_, name);
     }
-    QWidget* card(LetterNumber n) const { return control<QWidget>(QString("Panel%1").arg(n)); }
+    QWidget* card(LetterNumber n) const { return control<QWidget>(controlName::card(n)); }
     QPushButton* letterButton(LetterNumber n) const {
-        return control<QPushButton>(QString("BitBtn%1").arg(n));
+        return control<QPushButton>(controlName::letterButton(n));
     }
-    QLabel* label(int number) const { return control<QLabel>(QString("Label%1").arg(number)); }
-    QTimer* advanceTimer() const { return control<QTimer>("Timer1"); }
+    QLabel* errorCount() const { return control<QLabel>(controlName::errorCount); }
+    QLabel* rightCount() const { return control<QLabel>(controlName::rightCount); }
+    // The four score texts: both counts and their captions.
+    std::vector<QLabel*> scoreTexts() const {
+        return {rightCount(), errorCount(), control<QLabel>(controlName::rightCaption),
+                control<QLabel>(controlName::errorCaption)};
+    }
+    QLabel* cardText(const CardText& text) const {
+        return control<QLabel>(controlName::cardText(text));
+    }
+    QTimer* advanceTimer() const { return control<QTimer>(controlName::advanceTimer); }
 
     std::vector<LetterNumber> visibleCards() const {
         std::vector<LetterNumber> visible;
@@ -138,44 +153,66 @@ private Q_SLOTS:
     void windowAtStart() {
         QCOMPARE(window_->windowTitle(), QString("Лэмбэр"));
         QCOMPARE(window_->centralWidget()->size(), QSize(784, 542));
-        QCOMPARE(window_->menuBar()->objectName(), QString("MainMenu1"));
+        QCOMPARE(window_->menuBar()->objectName(), QString(controlName::menuBar));
         QVERIFY(visibleCards().empty());
-        for (int number : {1, 2, 135, 136}) {
-            QVERIFY2(label(number)->isVisible(), qPrintable(QString::number(number)));
+        for (QLabel* score : scoreTexts()) {
+            QVERIFY2(score->isVisible(), qPrintable(score->objectName()));
         }
-        QCOMPARE(label(1)->text(), QString("0"));
-        QCOMPARE(label(2)->text(), QString("0"));
-        QCOMPARE(label(135)->text(), QString("Верных ответов:"));
-        QCOMPARE(label(136)->text(), QString("Ошибок:"));
-        QCOMPARE(control<QPushButton>("Button61")->text(), QString("РЕЖИМ ОБУЧЕНИЯ"));
-        QCOMPARE(control<QPushButton>("Button60")->text(), QString("РЕЖИМ ПРОВЕРКИ"));
+        QCOMPARE(errorCount()->text(), QString("0"));
+        QCOMPARE(rightCount()->text(), QString("0"));
+        QCOMPARE(control<QLabel>(controlName::rightCaption)->text(), QString("Верных ответов:"));
+        QCOMPARE(control<QLabel>(controlName::errorCaption)->text(), QString("Ошибок:"));
+        QCOMPARE(control<QPushButton>(controlName::learningModeButton)->text(),
+                 QString("РЕЖИМ ОБУЧЕНИЯ"));
+        QCOMPARE(control<QPushButton>(controlName::testModeButton)->text(),
+                 QString("РЕЖИМ ПРОВЕРКИ"));
         QVERIFY(!advanceTimer()->isActive());
         QCOMPARE(advanceTimer()->interval(), 1000);
         QVERIFY(!advanceTimer()->isSingleShot());
         QVERIFY(player_.requests.empty());
     }
 
+    // Every control named as designed: 61 panels, 136 labels and 62 pictures, each found by role.
     void everyControlCarriesItsName() {
-        for (int n = 1; n <= 61; ++n) {
-            QVERIFY2(window_->findChild<QWidget*>(QString("Panel%1").arg(n)),
-                     qPrintable(QString::number(n)));
+        QStringList panels{controlName::scorePanel};
+        QStringList labels{controlName::rightCaption, controlName::rightCount,
+                           controlName::errorCaption, controlName::errorCount};
+        QStringList pictures{controlName::topPicture, controlName::bottomPicture};
+        for (const char* word : controlName::titleWords) {
+            labels.append(word);
         }
-        for (int n = 1; n <= 136; ++n) {
-            QVERIFY2(window_->findChild<QLabel*>(QString("Label%1").arg(n)),
-                     qPrintable(QString::number(n)));
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            const LetterCard* layout = findCard(n);
+            panels.append(controlName::card(n));
+            pictures.append(controlName::cardPicture(n));
+            labels.append(controlName::cardText(layout->word));
+            labels.append(controlName::cardText(layout->letter));
+            for (const CardText& extra : layout->extras) {
+                labels.append(controlName::cardText(extra));
+            }
         }
-        for (int n = 1; n <= 62; ++n) {
-            QVERIFY2(window_->findChild<QWidget*>(QString("Image%1").arg(n)),
-                     qPrintable(QString::number(n)));
+        for (const QString& name : panels) {
+            QVERIFY2(window_->findChild<BevelPanel*>(name), qPrintable(name));
         }
-        const QStringList menuItems = {"N1", "N2", "N3", "N4"};
+        for (const QString& name : labels) {
+            QVERIFY2(window_->findChild<QLabel*>(name), qPrintable(name));
+        }
+        for (const QString& name : pictures) {
+            QVERIFY2(window_->findChild<PictureBox*>(name), qPrintable(name));
+        }
+        QCOMPARE(QSet<QString>(panels.begin(), panels.end()).size(), 61);
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 136);
+        QCOMPARE(QSet<QString>(pictures.begin(), pictures.end()).size(), 62);
+        QCOMPARE(window_->findChildren<QLabel*>().size(), 136);
+        const QStringList menuItems = {controlName::fileMenu, controlName::exitAction,
+                                       controlName::helpMenu, controlName::aboutAction};
         for (const QString& name : menuItems) {
             QVERIFY2(window_->findChild<QObject*>(name), qPrintable(name));
         }
-        QCOMPARE(control<QMenu>("N1")->title(), QString("Файл"));
-        QCOMPARE(control<QAction>("N2")->text(), QString("Выход"));
-        QCOMPARE(control<QMenu>("N3")->title(), QString("Справка"));
-        QCOMPARE(control<QAction>("N4")->text(), QString("О программе"));
+        QCOMPARE(control<QMenu>(controlName::fileMenu)->title(), QString("Файл"));
+        QCOMPARE(control<QAction>(controlName::exitAction)->text(), QString("Выход"));
+        QCOMPARE(control<QMenu>(controlName::helpMenu)->title(), QString("Справка"));
+        QCOMPARE(control<QAction>(controlName::aboutAction)->text(), QString("О программе"));
     }
 
     void lettersLaidOutAsDesigned() {
@@ -195,18 +232,18 @@ private Q_SLOTS:
             // Stacking, later on top: word, letter, picture, extras in order.
             const QObjectList stack = card(n)->children();
             QCOMPARE(stack.size(), static_cast<qsizetype>(3 + layout->extras.size()));
-            QCOMPARE(stack[0]->objectName(), QString("Label%1").arg(2 * n + 1));
-            QCOMPARE(stack[1]->objectName(), QString("Label%1").arg(2 * n + 2));
-            QCOMPARE(stack[2]->objectName(), QString("Image%1").arg(n));
+            QCOMPARE(stack[0]->objectName(), controlName::cardText(layout->word));
+            QCOMPARE(stack[1]->objectName(), controlName::cardText(layout->letter));
+            QCOMPARE(stack[2]->objectName(), controlName::cardPicture(n));
             for (std::size_t i = 0; i < layout->extras.size(); ++i) {
                 QCOMPARE(stack[static_cast<qsizetype>(3 + i)]->objectName(),
-                         QString("Label%1").arg(layout->extras[i].labelNumber));
+                         controlName::cardText(layout->extras[i]));
             }
-            QLabel* word = label(2 * n + 1);
+            QLabel* word = cardText(layout->word);
             QCOMPARE(word->text(), text(entry.wordText));
             QCOMPARE(word->pos(), QPoint(layout->word.position.x, layout->word.position.y));
-            QCOMPARE(label(2 * n + 2)->text(), text(entry.letterText));
-            const QWidget* picture = control<QWidget>(QString("Image%1").arg(n));
+            QCOMPARE(cardText(layout->letter)->text(), text(entry.letterText));
+            const QWidget* picture = control<QWidget>(controlName::cardPicture(n));
             QCOMPARE(picture->geometry(), QRect(64, 13, 240, 180));
         }
     }
@@ -228,11 +265,11 @@ private Q_SLOTS:
     }
 
     void learningModeFromTheFirstClick() {
-        clickAsUser(control<QPushButton>("Button61"));
+        clickAsUser(control<QPushButton>(controlName::learningModeButton));
         QCOMPARE(visibleCards(), std::vector<LetterNumber>{1});
         QVERIFY(cardTextsShown(1));
-        for (int number : {1, 2, 135, 136}) {
-            QVERIFY(label(number)->isHidden());
+        for (QLabel* score : scoreTexts()) {
+            QVERIFY(score->isHidden());
         }
         QCOMPARE(player_.requests, (std::vector<PlayRequest>{{"1z1.wav", PlayMode::Asynchronous}}));
 
@@ -246,20 +283,20 @@ private Q_SLOTS:
         clickAsUser(letterButton(60));
         QCOMPARE(visibleCards(), std::vector<LetterNumber>{60});
         QVERIFY(cardTextsShown(60));
-        QVERIFY(label(1)->isVisible()); // the score stays as designed until a mode button
+        QVERIFY(errorCount()->isVisible()); // the score stays as designed until a mode button
         QCOMPARE(player_.requests,
                  (std::vector<PlayRequest>{{"1z60.wav", PlayMode::Asynchronous}}));
     }
 
     void testModeFromTheFirstClick() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         QVERIFY(isLetter(target));
         QVERIFY(cardTextsHidden(target));
-        QCOMPARE(label(1)->text(), QString("0"));
-        QCOMPARE(label(2)->text(), QString("0"));
-        for (int number : {1, 2, 135, 136}) {
-            QVERIFY(label(number)->isVisible());
+        QCOMPARE(errorCount()->text(), QString("0"));
+        QCOMPARE(rightCount()->text(), QString("0"));
+        for (QLabel* score : scoreTexts()) {
+            QVERIFY(score->isVisible());
         }
         QCOMPARE(player_.requests,
                  (std::vector<PlayRequest>{{letterFile(target), PlayMode::Asynchronous}}));
@@ -267,7 +304,7 @@ private Q_SLOTS:
 
     // Mode button, quiz card, right press, the tick a second later and the next question.
     void roadOfOneQuizQuestion() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         QVERIFY(isLetter(target));
         player_.requests.clear();
@@ -276,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(shownCard(), target);
         QVERIFY(cardTextsShown(target));
         QVERIFY(advanceTimer()->isActive());
-        QCOMPARE(label(2)->text(), QString("1"));
+        QCOMPARE(rightCount()->text(), QString("1"));
         QCOMPARE(player_.requests,
                  (std::vector<PlayRequest>{{"1Error2.wav", PlayMode::Asynchronous}}));
         player_.requests.clear();
@@ -294,13 +331,13 @@ private Q_SLOTS:
     }
 
     void wrongPressCountsAnErrorAndSpeaksTheTargetAgain() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         player_.requests.clear();
 
         clickAsUser(letterButton(otherThan(target)));
-        QCOMPARE(label(1)->text(), QString("1"));
-        QCOMPARE(label(2)->text(), QString("0"));
+        QCOMPARE(errorCount()->text(), QString("1"));
+        QCOMPARE(rightCount()->text(), QString("0"));
         QCOMPARE(shownCard(), target);
         QVERIFY(cardTextsHidden(target));
         QVERIFY(!advanceTimer()->isActive());
@@ -312,29 +349,29 @@ private Q_SLOTS:
 
     // Pressing the target twice inside the second counts twice and leaves the running interval.
     void repeatedRightPressKeepsTheRunningTimer() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         clickAsUser(letterButton(target));
         const int runningTimer = advanceTimer()->timerId();
         QVERIFY(runningTimer > 0);
 
         clickAsUser(letterButton(target));
-        QCOMPARE(label(2)->text(), QString("2"));
+        QCOMPARE(rightCount()->text(), QString("2"));
         QCOMPARE(advanceTimer()->timerId(), runningTimer);
 
         clickAsUser(letterButton(otherThan(target)));
-        QCOMPARE(label(1)->text(), QString("1"));
+        QCOMPARE(errorCount()->text(), QString("1"));
         QCOMPARE(shownCard(), target);
         QVERIFY(cardTextsShown(target)); // still revealed
         QCOMPARE(advanceTimer()->timerId(), runningTimer);
     }
 
     void countsGrowToTheRight() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber wrong = otherThan(shownCard());
-        QLabel* errors = label(1);
+        QLabel* errors = errorCount();
         const QRect oneDigit = errors->geometry();
-        QWidget* panel = control<QWidget>("Panel61");
+        QWidget* panel = control<QWidget>(controlName::scorePanel);
         std::vector<QRect> others;
         for (QWidget* child : panel->findChildren<QWidget*>()) {
             if (child != errors) {
@@ -361,14 +398,14 @@ private Q_SLOTS:
     }
 
     void learningModeButtonZeroesTheCountsButLeavesTheTimer() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         clickAsUser(letterButton(otherThan(target)));
         clickAsUser(letterButton(target));
-        QCOMPARE(label(1)->text(), QString("1"));
-        clickAsUser(control<QPushButton>("Button61"));
-        QCOMPARE(label(1)->text(), QString("0"));
-        QCOMPARE(label(2)->text(), QString("0"));
+        QCOMPARE(errorCount()->text(), QString("1"));
+        clickAsUser(control<QPushButton>(controlName::learningModeButton));
+        QCOMPARE(errorCount()->text(), QString("0"));
+        QCOMPARE(rightCount()->text(), QString("0"));
         QCOMPARE(shownCard(), 1);
         QVERIFY(advanceTimer()->isActive());
 
@@ -382,9 +419,9 @@ private Q_SLOTS:
 
     void quizCardShowsPictureButNoText() {
         seconds_ = kSomeSecond;
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
-        QLabel* word = label(2 * target + 1);
+        QLabel* word = cardText(findCard(target)->word);
         const QRect wordArea(word->mapTo(window_.get(), QPoint(0, 0)), word->size());
         const QColor purple(128, 0, 128);
         QVERIFY(!hasColourNear(window_->grab().toImage(), wordArea, purple));
@@ -395,7 +432,7 @@ private Q_SLOTS:
 
     void redSignShowsInsideTheWord() {
         clickAsUser(letterButton(54));
-        QLabel* sign = label(130);
+        QLabel* sign = cardText(findCard(54)->extras[0]);
         const QRect signArea(sign->mapTo(window_.get(), QPoint(0, 0)), sign->size());
         QVERIFY(hasColourNear(window_->grab().toImage(), signArea, QColor(255, 0, 0)));
     }
@@ -411,13 +448,76 @@ private Q_SLOTS:
         }
     }
 
+    // Every card's picture is read and decoded once its card shows: a picture missing from the
+    // program or unreadable fails here.
+    void everyCardPictureLoads() {
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            clickAsUser(letterButton(n));
+            window_->grab();
+            QVERIFY2(window_->cardPicture(n)->isDecoded(), qPrintable(QString::number(n)));
+            const QSize expected = qtSize(findCard(n)->pictureSize);
+            QCOMPARE(window_->cardPicture(n)->picture().size(), expected);
+        }
+    }
+
+    void unreadablePictureShowsNothing() {
+        PictureBox box(":/pictures/no-such-card.jpg", nullptr);
+        box.resize(40, 30);
+        box.grab();
+        QVERIFY(!box.isDecoded());
+    }
+
+    // The title words and the score texts, as the real window draws them, against the layout
+    // tables: place, text, font and colour, and that colour on screen inside the label.
+    void titleAndScoreDrawnAsTheLayoutSays() {
+        struct Expected {
+            const char* name;
+            LabelLook look;
+            QPoint origin; // of the label's parent's client area, on the window's client area
+        };
+        const Point inside = clientOrigin(kScorePanel.look);
+        const QPoint panel(kScorePanel.panel.x + inside.x, kScorePanel.panel.y + inside.y);
+        std::vector<Expected> labels;
+        for (std::size_t i = 0; i < kTitleWords.size(); ++i) {
+            labels.push_back({controlName::titleWords[i], kTitleWords[i], {0, 0}});
+        }
+        labels.push_back({controlName::rightCaption, kScorePanel.rightCaption, panel});
+        labels.push_back({controlName::rightCount, kScorePanel.rightCount, panel});
+        labels.push_back({controlName::errorCaption, kScorePanel.errorCaption, panel});
+        labels.push_back({controlName::errorCount, kScorePanel.errorCount, panel});
+
+        const QImage screen = window_->centralWidget()->grab().toImage();
+        for (const Expected& expected : labels) {
+            const QLabel* label = control<QLabel>(expected.name);
+            const QPoint at = label->mapTo(window_->centralWidget(), QPoint(0, 0));
+            QCOMPARE(at, expected.origin + qtPoint(expected.look.position));
+            QCOMPARE(label->text(), text(expected.look.text));
+            QCOMPARE(label->font().family(), text(expected.look.font.family));
+            QCOMPARE(label->font().pixelSize(), expected.look.font.pixelHeight);
+            QCOMPARE(label->font().bold(), expected.look.font.bold);
+            const QColor ink = qtColour(colourValue(expected.look.colour));
+            QCOMPARE(label->palette().color(QPalette::WindowText), ink);
+            QVERIFY2(hasColourNear(screen, QRect(at, label->size()), ink), expected.name);
+        }
+        const QWidget* score = control<QWidget>(controlName::scorePanel);
+        QCOMPARE(score->geometry(), qtRect(kScorePanel.panel));
+        for (const auto& [name, look] :
+             {std::pair{controlName::learningModeButton, kScorePanel.learningMode},
+              std::pair{controlName::testModeButton, kScorePanel.testMode}}) {
+            const QPushButton* button = control<QPushButton>(name);
+            QCOMPARE(button->text(), text(look.caption));
+            QCOMPARE(button->geometry(),
+                     QRect(qtPoint({look.geometry.x + inside.x, look.geometry.y + inside.y}),
+                           QSize(look.geometry.width, look.geometry.height)));
+            QCOMPARE(button->font().pixelSize(), look.font.pixelHeight);
+        }
+    }
+
     void cardPictureDrawnUnscaledAndClipped() {
         clickAsUser(letterButton(42));
         const QImage screen = window_->grab().toImage();
         const PictureBox* box = window_->cardPicture(42);
-        if (box->picture().isNull()) {
-            QSKIP("card pictures are not built into this copy");
-        }
+        QVERIFY(box->isDecoded());
         const QImage picture = box->picture().toImage();
         QCOMPARE(picture.size(), QSize(242, 182));
         const QPoint origin = box->mapTo(window_.get(), QPoint(0, 0));
@@ -431,7 +531,7 @@ private Q_SLOTS:
     void aboutBoxOpenWhileTheAdvanceTimerRuns() {
         AboutDialog about;
         window_->setAboutDialog(&about);
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
         clickAsUser(letterButton(target));
         QVERIFY(advanceTimer()->isActive());
@@ -442,19 +542,19 @@ private Q_SLOTS:
         bool quizMovedOn = false;
         QTimer::singleShot(0, &about, [&] {
             dialogWasUp = about.isVisible() && about.isModal();
-            const QString rightBefore = label(2)->text();
+            const QString rightBefore = rightCount()->text();
             clickAsUser(letterButton(target));
-            clickBlocked = label(2)->text() == rightBefore;
+            clickBlocked = rightCount()->text() == rightBefore;
             // The tick arrives through the event queue while the dialog's own loop runs.
             QMetaObject::invokeMethod(advanceTimer(), "timeout", Qt::QueuedConnection);
             QTimer::singleShot(0, &about, [&] {
                 const LetterNumber shown = shownCard();
                 quizMovedOn =
                     !advanceTimer()->isActive() && isLetter(shown) && cardTextsHidden(shown);
-                clickAsUser(about.findChild<QPushButton*>("OKButton"));
+                clickAsUser(about.findChild<QPushButton*>(controlName::okButton));
             });
         });
-        control<QAction>("N4")->trigger();
+        control<QAction>(controlName::aboutAction)->trigger();
 
         QVERIFY(dialogWasUp);
         QVERIFY(clickBlocked);
@@ -484,23 +584,24 @@ private Q_SLOTS:
         };
 
         DialogCloser closer(&about);
-        QVERIFY(choose("N3", "N4")); // returns when the modal dialog has closed
+        QVERIFY(choose(controlName::helpMenu,
+                       controlName::aboutAction)); // returns when the modal dialog has closed
         QVERIFY(closer.sawShow);
         QVERIFY(!about.isVisible());
         QVERIFY(window_->isVisible());
 
-        QVERIFY(choose("N1", "N2"));
+        QVERIFY(choose(controlName::fileMenu, controlName::exitAction));
         QVERIFY(!window_->isVisible());
         window_->setAboutDialog(nullptr);
     }
 
     void closingDuringAQuizDropsThePendingTick() {
-        clickAsUser(control<QPushButton>("Button60"));
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
         clickAsUser(letterButton(shownCard()));
         QVERIFY(advanceTimer()->isActive());
         player_.requests.clear();
 
-        control<QAction>("N2")->trigger();
+        control<QAction>(controlName::exitAction)->trigger();
         QVERIFY(!window_->isVisible());
         QVERIFY(!advanceTimer()->isActive());
         QVERIFY(player_.requests.empty());

@@ -5,6 +5,7 @@
 
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
+#include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
 
 LetterNumber shownCard(const MainWindow& window) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        if (window.findChild<QWidget*>(QString("Panel%1").arg(n))->isVisible()) {
+        if (window.findChild<QWidget*>(controlName::card(n))->isVisible()) {
             return n;
         }
     }
@@ -51,14 +52,14 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     bool saved = save(window, folder, "start.png");
 
-    clickAsUser(window.findChild<QPushButton*>("Button61"));
-    clickAsUser(window.findChild<QPushButton*>("BitBtn23"));
+    clickAsUser(window.findChild<QPushButton*>(controlName::learningModeButton));
+    clickAsUser(window.findChild<QPushButton*>(controlName::letterButton(23)));
     saved &= save(window, folder, "learning-mode.png");
 
-    clickAsUser(window.findChild<QPushButton*>("Button60"));
+    clickAsUser(window.findChild<QPushButton*>(controlName::testModeButton));
     saved &= save(window, folder, "quiz-question.png");
 
-    clickAsUser(window.findChild<QPushButton*>(QString("BitBtn%1").arg(shownCard(window))));
+    clickAsUser(window.findChild<QPushButton*>(controlName::letterButton(shownCard(window))));
     saved &= save(window, folder, "quiz-answer.png");
 
     AboutDialog about;

@@ -1,13 +1,14 @@
 #include "tests/ui/WindowTestSupport.h"
 
 #include "assets/Assets.h"
+#include "assets/DataFolder.h"
 #include "ui/DesignedFonts.h"
 
 namespace lember {
 
 void prepareProgramResources() {
     initAssets();
-    loadProgramFonts(programDataDirectory() + "/fonts");
+    loadProgramFonts(programFontFolder());
 }
 
 } // namespace lember

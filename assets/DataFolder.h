@@ -1,0 +1,18 @@
+#pragma once
+
+// Where the program's data files lie at run time: its sounds and fonts. One rule, relative to the
+// executable's own folder, serves the build tree, an installed copy and a moved one alike.
+
+#include <QString>
+
+namespace lember {
+
+// The data folder: the executable's folder followed by the installed layout's path from the
+// program's bin/ folder to its data (`../share/lember` for the default layout).
+QString programDataFolder();
+
+// The data folder's `fonts` and `sounds` folders.
+QString programFontFolder();
+QString programSoundFolder();
+
+} // namespace lember

@@ -1,0 +1,60 @@
+#pragma once
+
+// The object names of the two windows' controls, by role. They are part of what the windows are:
+// accessibility tools and tests find controls by them, so they are written here and nowhere else.
+
+#include "content/CardLayout.h"
+
+#include <QString>
+
+namespace lember::controlName {
+
+// The main window and what it holds outside the cards.
+inline constexpr char mainWindow[] = "Form7";
+inline constexpr char mainClient[] = "Form7Client";
+inline constexpr char topPicture[] = "Image62";
+inline constexpr char bottomPicture[] = "Image61";
+inline constexpr const char* titleWords[] = {"Label123", "Label124", "Label125"};
+inline constexpr char scorePanel[] = "Panel61";
+inline constexpr char learningModeButton[] = "Button61";
+inline constexpr char testModeButton[] = "Button60";
+inline constexpr char rightCaption[] = "Label135";
+inline constexpr char rightCount[] = "Label2";
+inline constexpr char errorCaption[] = "Label136";
+inline constexpr char errorCount[] = "Label1";
+inline constexpr char advanceTimer[] = "Timer1";
+inline constexpr char menuBar[] = "MainMenu1";
+inline constexpr char fileMenu[] = "N1";
+inline constexpr char exitAction[] = "N2";
+inline constexpr char helpMenu[] = "N3";
+inline constexpr char aboutAction[] = "N4";
+
+// Letter n's card panel, its picture and its button.
+inline QString card(LetterNumber n) {
+    return QStringLiteral("Panel%1").arg(n);
+}
+inline QString cardPicture(LetterNumber n) {
+    return QStringLiteral("Image%1").arg(n);
+}
+inline QString letterButton(LetterNumber n) {
+    return QStringLiteral("BitBtn%1").arg(n);
+}
+// A text on a card: its word, its letter or one of its extras.
+inline QString cardText(const CardText& text) {
+    return QStringLiteral("Label%1").arg(text.labelNumber);
+}
+
+// The About dialog.
+inline constexpr char aboutDialog[] = "AboutBox";
+inline constexpr char aboutPanel[] = "Panel1";
+inline constexpr char programIcon[] = "ProgramIcon";
+inline constexpr char productName[] = "ProductName";
+inline constexpr char version[] = "Version";
+inline constexpr char purpose[] = "Label3";
+inline constexpr char supervisor[] = "Label2";
+inline constexpr char firstAuthor[] = "Comments";
+inline constexpr char secondAuthor[] = "Label4";
+inline constexpr char contact[] = "Label1";
+inline constexpr char okButton[] = "OKButton";
+
+} // namespace lember::controlName
