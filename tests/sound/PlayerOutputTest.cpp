@@ -301,8 +301,13 @@ TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
     setEnvironment("SDL_DISKAUDIODELAY", "2000");
     TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));
     openPlayer();
+    const auto asked = std::chrono::steady_clock::now();
     player_->play("1Error.wav", PlayMode::Synchronous);
+    const auto waited = std::chrono::steady_clock::now() - asked;
     EXPECT_EQ(player_->playbackProgress().clipsFinished, 0u);
+    // The clip's 0.1 s, two device buffers and the fixed slack of a quarter of a second, with
+    // room for a slow machine; a slack of seconds fails here.
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
 }
 
 // A wait hook that counts its calls and, from its `stopAt`th call on, says to stop.
