@@ -35,7 +35,6 @@ LemberApplication::LemberApplication(int& argc, char** argv) : QApplication(argc
 }
 
 LemberApplication::~LemberApplication() {
-    aboutDialog_.reset();
     mainWindow_.reset();
     player_.reset();
 }
@@ -71,16 +70,16 @@ void LemberApplication::createWindows() {
     loadProgramFonts(programFontFolder());
 
     // The windows go before the player they play through.
-    aboutDialog_.reset();
+    aboutDialog_ = nullptr;
     mainWindow_.reset();
     player_.reset();
     player_ =
         std::make_unique<DeferredSoundPlayer>([] { return std::make_unique<SdlSoundPlayer>(); });
     mainWindow_ = std::make_unique<MainWindow>(*player_);
-    // A dialog of the main window: it stays above it and takes no taskbar entry of its own. The
-    // application still owns it and destroys it before the main window.
-    aboutDialog_ = std::make_unique<AboutDialog>(mainWindow_.get());
-    mainWindow_->setAboutDialog(aboutDialog_.get());
+    // A dialog of the main window: it stays above it, takes no taskbar entry of its own and is
+    // destroyed with it.
+    aboutDialog_ = new AboutDialog(mainWindow_.get());
+    mainWindow_->setAboutDialog(aboutDialog_);
     mainWindow_->centralWidget()->installEventFilter(this);
     mainWindow_->show();
 }

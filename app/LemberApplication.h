@@ -43,7 +43,7 @@ public:
     void createWindows();
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
-    AboutDialog* aboutDialog() const { return aboutDialog_.get(); }
+    AboutDialog* aboutDialog() const { return aboutDialog_; }
     // Whether the sound device has been opened yet: it is, once the main window has been drawn.
     // The windows get their icon at the same moment.
     bool soundDeviceOpen() const;
@@ -57,7 +57,7 @@ private:
     ExceptionDisplay display_ = showErrorBox;
     std::unique_ptr<DeferredSoundPlayer> player_;
     std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<AboutDialog> aboutDialog_;
+    AboutDialog* aboutDialog_ = nullptr; // the main window's child, destroyed with it
 };
 
 } // namespace lember
