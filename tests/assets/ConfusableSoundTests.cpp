@@ -4,7 +4,7 @@
 
 #include "content/LetterCatalogue.h"
 #include "tests/assets/Spectrum.h"
-#include "tests/assets/WaveReader.h"
+#include "tests/support/wave/WaveReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "content/LetterCatalogue.h"
 #include "sound/WaveFile.h"
-#include "tests/assets/WaveReader.h"
+#include "tests/support/wave/WaveReader.h"
 
 #include <algorithm>
 #include <fstream>

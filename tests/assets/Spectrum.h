@@ -4,7 +4,7 @@
 // where a cue's energy lies. Plain C++: a short-time Fourier transform in 25 ms Hann frames every
 // 10 ms, a mel filterbank over it, and dynamic time warping to line two sounds up in time.
 
-#include "tests/assets/WaveReader.h"
+#include "tests/support/wave/WaveReader.h"
 
 #include <vector>
 

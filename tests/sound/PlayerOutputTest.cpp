@@ -5,7 +5,7 @@
 #include "sound/ClipConversion.h"
 #include "sound/SdlSoundPlayer.h"
 #include "tests/sound/TempFolder.h"
-#include "tests/sound/WaveFixtures.h"
+#include "tests/support/wave/WaveFixtures.h"
 #include "trainer/SoundCues.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sound/WaveFile.h"
 
-#include "tests/sound/WaveFixtures.h"
+#include "tests/support/wave/WaveFixtures.h"
 
 #include <gtest/gtest.h>
 #include <limits>

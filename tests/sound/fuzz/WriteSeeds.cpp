@@ -1,7 +1,7 @@
 // Writes the test fixtures into a folder as the fuzzer's seed corpus.
 //   lember_wave_seeds <folder>
 
-#include "tests/sound/WaveFixtures.h"
+#include "tests/support/wave/WaveFixtures.h"
 
 #include <cstdio>
 #include <filesystem>

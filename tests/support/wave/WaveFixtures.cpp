@@ -1,4 +1,4 @@
-#include "tests/sound/WaveFixtures.h"
+#include "tests/support/wave/WaveFixtures.h"
 
 #include <bit>
 #include <cmath>

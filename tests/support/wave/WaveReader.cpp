@@ -1,4 +1,4 @@
-#include "tests/assets/WaveReader.h"
+#include "tests/support/wave/WaveReader.h"
 
 #include <algorithm>
 #include <cmath>
