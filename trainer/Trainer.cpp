@@ -27,6 +27,12 @@ void Trainer::letterPressed(LetterNumber n) {
         return;
     }
     if (n == state_.targetLetter) {
+        // One question counts one right answer: the cue and the count come with the first press,
+        // and the advance already runs from it.
+        if (state_.targetAnswered) {
+            return;
+        }
+        state_.targetAnswered = true;
         revealCard(n);
         view_.setAdvanceTimer(true);
         rightAnswer();
@@ -83,6 +89,7 @@ void Trainer::revealCard(LetterNumber n) {
 
 void Trainer::pickTarget() {
     state_.targetLetter = draw_.drawLetter();
+    state_.targetAnswered = false;
     showQuizCard(state_.targetLetter);
 }
 

@@ -20,6 +20,8 @@ struct TrainerState {
     std::int32_t errorCount = 0;
     std::int32_t rightCount = 0;
     LetterNumber targetLetter = 0; // 0 until the first draw
+    // The target has had its right answer; until the next draw, pressing it again does nothing.
+    bool targetAnswered = false;
 };
 
 class Trainer {

@@ -35,6 +35,7 @@ struct Expected {
     bool scoreShown = true;
     bool cardTextsShown = true; // of the card that shows
     bool timerRunning = false;
+    bool answered = false; // the target has had its one right answer
 };
 
 std::set<std::string> knownSounds() {
@@ -116,11 +117,16 @@ private:
             expected_.testMode = true;
             expected_.scoreShown = true;
             expected_.cardTextsShown = false;
+            expected_.answered = false;
         } else if (letterOf(name) != 0 && !expected_.testMode) {
             expected_.cardTextsShown = true;
         } else if (letterOf(name) != 0 && letterOf(name) == target) {
-            ++rightAnswers_;
-            ++expected_.rights;
+            // Pressing the answered target again counts nothing.
+            if (!expected_.answered) {
+                ++rightAnswers_;
+                ++expected_.rights;
+            }
+            expected_.answered = true;
             expected_.cardTextsShown = true;
             expected_.timerRunning = true;
         } else if (letterOf(name) != 0) {
@@ -134,6 +140,7 @@ private:
         ++ticks_;
         expected_.timerRunning = false;
         expected_.cardTextsShown = false;
+        expected_.answered = false;
     }
 
     void randomEvent() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace lember::testing {
 namespace {
@@ -62,15 +63,67 @@ TEST(TestMode, WrongPressCountsAfterTheCueAndSpeaksTheTargetAgain) {
     EXPECT_EQ(rig.trainer.state().targetLetter, 23);
 }
 
-TEST(TestMode, TwoRightPressesCountTwiceWithoutRestartingTheTimer) {
-    TrainerRig rig;
-    rig.seconds = kSecondDrawing23;
-    rig.trainer.enterTestMode();
-    rig.takeCalls();
-    rig.trainer.letterPressed(23);
-    rig.trainer.letterPressed(23);
-    // The second press asks for the running timer again, which the view leaves untouched.
-    EXPECT_EQ(rig.takeCalls(), concat({rightAnswerCalls(23, 1), rightAnswerCalls(23, 2)}));
+// One question counts one right answer: once the target has been answered, pressing it again
+// until the next question is drawn counts nothing and plays nothing, while a wrong press still
+// counts. A new question, from the tick or from the test-mode button, can be answered again.
+TEST(TestMode, TheAnsweredTargetCountsOnceUntilTheNextQuestion) {
+    enum class Step { Right, Wrong, Tick, TestButton };
+    struct Case {
+        const char* name;
+        std::vector<Step> after; // what follows the first right press of 23
+        CallLog calls;           // the calls those steps make
+        int rightCount;
+        int errorCount;
+    };
+    const std::vector<Case> cases{
+        {"pressed three more times", {Step::Right, Step::Right, Step::Right}, {}, 1, 0},
+        {"a wrong press between",
+         {Step::Right, Step::Wrong, Step::Right},
+         wrongAnswerCalls(23, 1),
+         1,
+         1},
+        {"the tick draws the next question",
+         {Step::Right, Step::Tick, Step::Right, Step::Right},
+         concat({{sound(23), "SetAdvanceTimer(false)"},
+                 quizCardCalls(23),
+                 {sound(23)},
+                 rightAnswerCalls(23, 2)}),
+         2,
+         0},
+        {"the test-mode button draws the next question",
+         {Step::TestButton, Step::Right, Step::Right},
+         concat(
+             {{"SetScoreVisible(true)"}, quizCardCalls(23), {sound(23)}, rightAnswerCalls(23, 2)}),
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        TrainerRig rig;
+        rig.seconds = kSecondDrawing23;
+        rig.trainer.enterTestMode();
+        rig.takeCalls();
+        rig.trainer.letterPressed(23);
+        EXPECT_EQ(rig.takeCalls(), rightAnswerCalls(23, 1)) << c.name;
+        for (const Step step : c.after) {
+            switch (step) {
+            case Step::Right:
+                rig.trainer.letterPressed(23);
+                break;
+            case Step::Wrong:
+                rig.trainer.letterPressed(40);
+                break;
+            case Step::Tick:
+                rig.trainer.advanceTimerElapsed();
+                break;
+            case Step::TestButton:
+                rig.trainer.enterTestMode();
+                break;
+            }
+        }
+        EXPECT_EQ(rig.takeCalls(), c.calls) << c.name;
+        EXPECT_EQ(rig.trainer.state().rightCount, c.rightCount) << c.name;
+        EXPECT_EQ(rig.trainer.state().errorCount, c.errorCount) << c.name;
+    }
 }
 
 TEST(TestMode, WrongPressWhileTheAnswerIsRevealedSpeaksTheOldTarget) {

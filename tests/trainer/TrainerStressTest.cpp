@@ -1,7 +1,7 @@
 // A long run of random events through the trainer, checking after each one what must always
-// hold: the counts match the answers given since the last learning mode, exactly one card shows,
-// a quiz card keeps its texts hidden until it is answered, and no number outside 1..60 ever reaches
-// the window or the sound.
+// hold: the counts match the answers given since the last learning mode (at most one right answer
+// a question), exactly one card shows, a quiz card keeps its texts hidden until it is answered,
+// and no number outside 1..60 ever reaches the window or the sound.
 
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
@@ -81,7 +81,8 @@ TEST(TrainerStress, InvariantsHoldThroughOneHundredThousandRandomEvents) {
     int rightSinceLearning = 0;
     int wrongSinceLearning = 0;
     bool anyCardShown = false;
-    bool asking = false; // a quiz card is up and not yet answered
+    bool asking = false;   // a quiz card is up and not yet answered
+    bool answered = false; // the current target has had its one right answer
 
     for (int event = 0; event < 100000; ++event) {
         seconds += std::uniform_int_distribution<std::uint32_t>(0, 2)(random);
@@ -92,7 +93,12 @@ TEST(TrainerStress, InvariantsHoldThroughOneHundredThousandRandomEvents) {
             const bool right = testMode && n == trainer.state().targetLetter;
             trainer.letterPressed(n);
             if (testMode && isLetter(n)) {
-                (right ? rightSinceLearning : wrongSinceLearning) += 1;
+                if (!right) {
+                    ++wrongSinceLearning;
+                } else if (!answered) {
+                    ++rightSinceLearning;
+                }
+                answered = answered || right;
                 asking = asking && !right;
             } else if (isLetter(n)) {
                 asking = false;
@@ -107,9 +113,11 @@ TEST(TrainerStress, InvariantsHoldThroughOneHundredThousandRandomEvents) {
             trainer.enterTestMode();
             anyCardShown = true;
             asking = true;
+            answered = false;
         } else if (window.timerRunning) {
             trainer.advanceTimerElapsed();
             asking = true;
+            answered = false;
         }
 
         const TrainerState& state = trainer.state();

@@ -347,7 +347,8 @@ private Q_SLOTS:
                                    }));
     }
 
-    // Pressing the target twice inside the second counts twice and leaves the running interval.
+    // Pressing the target again inside the second counts nothing more and leaves the running
+    // interval.
     void repeatedRightPressKeepsTheRunningTimer() {
         clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
@@ -355,8 +356,10 @@ private Q_SLOTS:
         const int runningTimer = advanceTimer()->timerId();
         QVERIFY(runningTimer > 0);
 
+        player_.requests.clear();
         clickAsUser(letterButton(target));
-        QCOMPARE(rightCount()->text(), QString("2"));
+        QCOMPARE(rightCount()->text(), QString("1"));
+        QVERIFY(player_.requests.empty());
         QCOMPARE(advanceTimer()->timerId(), runningTimer);
 
         clickAsUser(letterButton(otherThan(target)));
