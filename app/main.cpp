@@ -1,6 +1,13 @@
 #include "app/LemberApplication.h"
+#include "app/StartupEnvironment.h"
+
+#include <memory>
 
 int main(int argc, char** argv) {
-    lember::LemberApplication application(argc, argv);
-    return application.run();
+    const lember::StartupEnvironment environment = lember::prepareStartupEnvironment();
+    std::unique_ptr<lember::LemberApplication> application;
+    lember::startToolkit(environment, [&] {
+        application = std::make_unique<lember::LemberApplication>(argc, argv);
+    });
+    return application->run();
 }

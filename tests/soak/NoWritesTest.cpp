@@ -3,7 +3,8 @@
 // and a user clicks through learning mode, test mode and the About box and quits from the menu.
 // Afterwards every one of those folders, and the program's own data folder, must be exactly as
 // before. The folders are read-only, but that proves nothing when the test runs as root, so the
-// trees are compared instead.
+// trees are compared instead. The session runs twice: with an empty runtime folder, and with no
+// runtime folder named at all; nothing is prepared in either.
 
 #include "content/CardLayout.h"
 #include "tests/soak/DesktopUser.h"
@@ -50,12 +51,9 @@ struct SessionFolders {
         for (const fs::path& folder : {home(), work(), runtime(), tmp()}) {
             fs::create_directories(folder);
         }
+        // A runtime folder as a login session has it, with nothing prepared in it: in particular
+        // no sound server's folder, which the sound server's client library would otherwise make.
         chmod(runtime().c_str(), 0700);
-        // A desktop session's runtime folder already holds its sound server's folder. Without
-        // it, the PulseAudio client library (SDL's first choice) makes that empty folder while it
-        // looks for a server; the session gets what a desktop has.
-        fs::create_directories(runtime() / "pulse");
-        chmod((runtime() / "pulse").c_str(), 0700);
     }
     ~SessionFolders() {
         std::error_code ignored;
@@ -72,7 +70,10 @@ struct SessionFolders {
     fs::path root;
 };
 
-std::vector<std::string> sessionEnvironment(const SessionFolders& folders) {
+// The runtime folder the program is given: an empty one, or none at all, as under su, sudo or cron.
+enum class RuntimeFolder { Empty, Unset };
+
+std::vector<std::string> sessionEnvironment(const SessionFolders& folders, RuntimeFolder runtime) {
     const std::set<std::string> replaced{"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                          "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
                                          "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
@@ -90,7 +91,9 @@ std::vector<std::string> sessionEnvironment(const SessionFolders& folders) {
     variables.push_back("XDG_CACHE_HOME=" + home + "/.cache");
     variables.push_back("XDG_DATA_HOME=" + home + "/.local/share");
     variables.push_back("XDG_STATE_HOME=" + home + "/.local/state");
-    variables.push_back("XDG_RUNTIME_DIR=" + folders.runtime().string());
+    if (runtime == RuntimeFolder::Empty) {
+        variables.push_back("XDG_RUNTIME_DIR=" + folders.runtime().string());
+    }
     variables.push_back("TMPDIR=" + folders.tmp().string());
     // In the sanitizer build the program checks for leaks when it ends; what system libraries
     // keep for the whole process is left out.
@@ -150,8 +153,8 @@ private:
     bool usable_ = false;
 };
 
-pid_t startProgram(const SessionFolders& folders, const TmpOverlay& tmp) {
-    const std::vector<std::string> environment = sessionEnvironment(folders);
+pid_t startProgram(const SessionFolders& folders, RuntimeFolder runtime, const TmpOverlay& tmp) {
+    const std::vector<std::string> environment = sessionEnvironment(folders, runtime);
     std::vector<char*> envp;
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
@@ -267,7 +270,9 @@ private:
     ScreenRect client_;
 };
 
-TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
+class NoWritesTest : public ::testing::TestWithParam<RuntimeFolder> {};
+
+TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
     DesktopUser user;
     SessionFolders folders(fs::current_path());
     const fs::path sounds = fs::path(LEMBER_DATA_DIR) / "sounds";
@@ -289,7 +294,7 @@ TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         before.push_back(takeSnapshot(folder));
     }
 
-    const pid_t program = startProgram(folders, tmp);
+    const pid_t program = startProgram(folders, GetParam(), tmp);
     ASSERT_GT(program, 0);
     Session session(user, program);
     bool sessionRan = session.start();
@@ -318,6 +323,13 @@ TEST(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
             << "under " << watched[i] << ": " << ::testing::PrintToString(changes);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RuntimeFolders, NoWritesTest,
+                         ::testing::Values(RuntimeFolder::Empty, RuntimeFolder::Unset),
+                         [](const ::testing::TestParamInfo<RuntimeFolder>& info) {
+                             return info.param == RuntimeFolder::Empty ? "EmptyRuntimeFolder"
+                                                                       : "NoRuntimeFolder";
+                         });
 
 } // namespace
 } // namespace lember

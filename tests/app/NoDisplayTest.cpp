@@ -1,0 +1,131 @@
+// The real program started where no display can be opened: whatever the toolkit was asked to
+// use, it says so in one line on standard error and exits with status 1, without an abort.
+// Started on the offscreen platform it still runs.
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A display number no X server on this machine listens on.
+std::string unusedDisplay() {
+    for (int number = 3999; number > 3000; --number) {
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+            return ":" + std::to_string(number);
+        }
+    }
+    return ":3999";
+}
+
+struct ProgramRun {
+    bool ended = false; // by itself, within the time allowed
+    int status = 0;
+    std::string standardError;
+};
+
+// Starts the program with the environment it was given here, the display variables taken out and
+// `set` put in, waits up to `allowed` for it to end and ends it when it has not.
+ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed) {
+    const std::set<std::string> removed{"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                        "XDG_SESSION_TYPE", "SDL_AUDIODRIVER", "QT_DEBUG_PLUGINS"};
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (!removed.contains(variable.substr(0, variable.find('=')))) {
+            variables.push_back(variable);
+        }
+    }
+    variables.insert(variables.end(), set.begin(), set.end());
+    variables.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    std::array<int, 2> errors{};
+    if (pipe2(errors.data(), O_CLOEXEC) != 0) {
+        return {};
+    }
+    std::string program = LEMBER_PROGRAM;
+    std::vector<char*> argv{program.data(), nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(errors[1]);
+    fcntl(errors[0], F_SETFL, O_NONBLOCK);
+
+    ProgramRun run;
+    const auto deadline = std::chrono::steady_clock::now() + allowed;
+    std::array<char, 4096> buffer{};
+    while (true) {
+        ssize_t got = 0;
+        while ((got = read(errors[0], buffer.data(), buffer.size())) > 0) {
+            run.standardError.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        if (waitpid(child, &run.status, WNOHANG) == child) {
+            run.ended = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &run.status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    ssize_t got = 0;
+    while ((got = read(errors[0], buffer.data(), buffer.size())) > 0) {
+        run.standardError.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    return run;
+}
+
+TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
+    const std::string display = "DISPLAY=" + unusedDisplay();
+    const std::vector<std::vector<std::string>> environments{
+        {},
+        {display},
+        {"QT_QPA_PLATFORM=xcb"},
+        {display, "QT_QPA_PLATFORM=xcb"},
+    };
+    for (const std::vector<std::string>& environment : environments) {
+        const std::string name = ::testing::PrintToString(environment);
+        const ProgramRun run = runProgram(environment, milliseconds(30000));
+        ASSERT_TRUE(run.ended) << name << ": the program did not end";
+        EXPECT_FALSE(WIFSIGNALED(run.status))
+            << name << ": ended by signal " << WTERMSIG(run.status);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1)
+            << name << ": wait status " << run.status;
+        EXPECT_EQ(run.standardError, "lember: no display could be opened\n") << name;
+    }
+}
+
+// The check stands aside for a platform that needs no display.
+TEST(NoDisplay, TheOffscreenPlatformStillStarts) {
+    const ProgramRun run = runProgram({"QT_QPA_PLATFORM=offscreen"}, milliseconds(3000));
+    EXPECT_FALSE(run.ended) << "ended with wait status " << run.status << ": " << run.standardError;
+    EXPECT_EQ(run.standardError.find("no display"), std::string::npos) << run.standardError;
+}
+
+} // namespace
