@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     desktop-file-utils appstream
-    xvfb xauth libx11-dev libxdamage-dev libxtst-dev
+    xvfb libx11-dev libxdamage-dev libxtst-dev
 )
 
 missing=()

@@ -1,8 +1,5 @@
 #include "bench/startup/FirstFrameTimer.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -10,9 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <poll.h>
 #include <set>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -29,12 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kEndTimeout = std::chrono::seconds(3);
-
-// A window may be gone by the time a request about it arrives; that is expected here and must
-// not end the harness, which Xlib's default handler would do.
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -137,60 +125,12 @@ void end(pid_t child, rusage& usage) {
 
 } // namespace
 
-FirstFrameTimer::FirstFrameTimer(const std::string& displayName) : displayName_(displayName) {
-    XSetErrorHandler(ignoreXError);
-    display_ = XOpenDisplay(displayName.c_str());
-    if (display_ == nullptr) {
-        throw std::runtime_error("cannot connect to display " + displayName);
-    }
-    int errorBase = 0;
-    if (!XDamageQueryExtension(display_, &damageEventBase_, &errorBase)) {
-        throw std::runtime_error("display " + displayName + " has no Damage extension");
-    }
-    int major = 1;
-    int minor = 1;
-    XDamageQueryVersion(display_, &major, &minor);
-    netWmPid_ = XInternAtom(display_, "_NET_WM_PID", False);
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
-}
-
-FirstFrameTimer::~FirstFrameTimer() {
-    if (display_ != nullptr) {
-        XCloseDisplay(display_);
-    }
-}
-
 LaunchResult FirstFrameTimer::launch(const std::string& program,
                                      std::chrono::milliseconds timeout) {
     LaunchResult result;
     ScratchHome home;
-    const std::vector<std::string> environment = childEnvironment(displayName_, home);
-    XSync(display_, True); // drop what earlier starts left in the queue
-
-    std::map<Window, Damage> watched;
-    std::set<Window> mapped;
-    std::optional<Clock::time_point> mappedAt;
-    std::optional<Clock::time_point> firstFrameAt;
-
-    // Whether a mapped window belongs to the child. A window without _NET_WM_PID counts as the
-    // child's: the display is ours, nobody else draws on it.
-    auto ownedByChild = [&](Window window, pid_t child) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long remaining = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display_, window, netWmPid_, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &count, &remaining, &data) != Success ||
-            data == nullptr) {
-            return true;
-        }
-        const bool owned = count != 1 || format != 32 ||
-                           static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == child;
-        XFree(data);
-        return owned;
-    };
+    const std::vector<std::string> environment = childEnvironment(display_.displayName(), home);
+    display_.pump(std::chrono::milliseconds(0)); // take in what earlier starts left in the queue
 
     const Clock::time_point startedAt = Clock::now();
     const pid_t child = start(program, environment, home.home());
@@ -203,39 +143,18 @@ LaunchResult FirstFrameTimer::launch(const std::string& program,
     rusage usage{};
     int status = 0;
     bool exited = false;
-    const Window root = DefaultRootWindow(display_);
-    while (!firstFrameAt) {
-        while (XPending(display_) > 0 && !firstFrameAt) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            const Clock::time_point now = Clock::now();
-            if (event.type == CreateNotify && event.xcreatewindow.parent == root &&
-                !event.xcreatewindow.override_redirect) {
-                const Window window = event.xcreatewindow.window;
-                watched[window] = XDamageCreate(display_, window, XDamageReportNonEmpty);
-                XFlush(display_);
-            } else if (event.type == MapNotify && event.xmap.event == root &&
-                       watched.contains(event.xmap.window) &&
-                       ownedByChild(event.xmap.window, child)) {
-                mapped.insert(event.xmap.window);
-                if (!mappedAt) {
-                    mappedAt = now;
-                }
-            } else if (event.type == DestroyNotify) {
-                watched.erase(event.xdestroywindow.window);
-                mapped.erase(event.xdestroywindow.window);
-            } else if (event.type == damageEventBase_ + XDamageNotify) {
-                const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                if (mapped.contains(damage.drawable)) {
-                    firstFrameAt = now;
-                }
-                XDamageSubtract(display_, damage.damage, None, None);
-            }
-        }
-        if (firstFrameAt) {
+    test::FirstFrame first;
+    while (!first.drawnAt) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            result.failure = first.mappedAt ? "mapped its window but drew nothing in time"
+                                            : "showed no window in time";
             break;
         }
-        if (wait4(child, &status, WNOHANG, &usage) == child) {
+        display_.pump(std::min(left, std::chrono::milliseconds(20)));
+        first = display_.firstFrameOf(child);
+        if (!first.drawnAt && wait4(child, &status, WNOHANG, &usage) == child) {
             exited = true;
             result.failure =
                 "ended before its first frame, " +
@@ -243,26 +162,17 @@ LaunchResult FirstFrameTimer::launch(const std::string& program,
                                    : "signal " + std::to_string(WTERMSIG(status)));
             break;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            result.failure = mappedAt ? "mapped its window but drew nothing in time"
-                                      : "showed no window in time";
-            break;
-        }
-        pollfd watch{ConnectionNumber(display_), POLLIN, 0};
-        poll(&watch, 1, static_cast<int>(std::min<long>(left.count(), 20)));
     }
 
     if (!exited) {
         end(child, usage);
     }
-    if (!firstFrameAt) {
+    if (!first.drawnAt) {
         return result;
     }
     result.ok = true;
-    result.mappedMs = millisecondsBetween(startedAt, *mappedAt);
-    result.firstFrameMs = millisecondsBetween(startedAt, *firstFrameAt);
+    result.mappedMs = millisecondsBetween(startedAt, *first.mappedAt);
+    result.firstFrameMs = millisecondsBetween(startedAt, *first.drawnAt);
     result.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
     result.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return result;

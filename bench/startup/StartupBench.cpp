@@ -10,7 +10,7 @@
 // counted, so that both meet the same warm file cache.
 
 #include "bench/startup/FirstFrameTimer.h"
-#include "bench/startup/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,10 +102,10 @@ const char* verdict(double ratio, double target) {
 }
 
 int run(const Options& options) {
-    std::unique_ptr<VirtualDisplay> ownDisplay;
+    std::unique_ptr<test::VirtualDisplay> ownDisplay;
     std::string displayName = options.display;
     if (displayName.empty()) {
-        ownDisplay = std::make_unique<VirtualDisplay>();
+        ownDisplay = std::make_unique<test::VirtualDisplay>();
         displayName = ownDisplay->name();
     }
     FirstFrameTimer timer(displayName);

@@ -10,13 +10,12 @@
 // long as the cue. The counter paints_per_event tells how many widgets each event repainted, and
 // shows that the repaint is part of the figure.
 
-#include "assets/Assets.h"
-#include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
 #include "sound/SdlSoundPlayer.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "trainer/SoundCues.h"
 #include "ui/ControlNames.h"
-#include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -29,21 +28,18 @@
 namespace lember {
 namespace {
 
-class SilentPlayer final : public SoundPlayer {
-public:
-    void play(const std::string&, PlayMode) override {}
-};
-
 enum PlayerKind : int { kSilent = 0, kSdl = 1 };
 
 SoundPlayer& player(benchmark::State& state) {
-    static SilentPlayer silent;
+    // Records and plays nothing; cleared when a benchmark takes it, so it never grows far.
+    static test::RecordingSoundPlayer silent;
     static SdlSoundPlayer sdl;
     if (state.range(0) == kSdl) {
         state.SetLabel("SDL " + sdl.device().driver);
         return sdl;
     }
     state.SetLabel("silent");
+    silent.requests.clear();
     return silent;
 }
 
@@ -73,9 +69,7 @@ public:
     }
 
     void click(const QString& controlName) {
-        auto* control = form_.findChild<QWidget*>(controlName);
-        const QPoint centre = control->mapTo(&form_, control->rect().center());
-        QTest::mouseClick(form_.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+        test::clickAsUser(form_.findChild<QWidget*>(controlName));
     }
     void clickLetter(LetterNumber n) { click(controlName::letterButton(n)); }
     void tick() {
@@ -245,8 +239,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    lember::initAssets();
-    lember::loadProgramFonts(lember::programFontFolder());
+    lember::test::prepareProgramResources();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

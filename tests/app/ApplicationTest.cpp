@@ -3,6 +3,8 @@
 
 #include "app/DeferredSoundPlayer.h"
 #include "app/LemberApplication.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
@@ -17,6 +19,7 @@
 #include <stdexcept>
 
 using namespace lember;
+using namespace lember::test;
 
 namespace {
 
@@ -31,20 +34,6 @@ public:
         return QObject::event(event);
     }
 };
-
-struct CountingPlayer final : SoundPlayer {
-    explicit CountingPlayer(std::vector<std::string>& played) : played(played) {}
-    void play(const std::string& fileName, PlayMode) override { played.push_back(fileName); }
-    void setWaitHook(std::function<bool()> hook) override { keepWaiting = std::move(hook); }
-    std::vector<std::string>& played;
-    std::function<bool()> keepWaiting;
-};
-
-void click(QWidget* control) {
-    QWidget* window = control->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(window, control->rect().center()));
-}
 
 } // namespace
 
@@ -131,17 +120,21 @@ private Q_SLOTS:
 
     void deferredPlayerOpensOnceAtTheLatestForTheFirstSound() {
         int opened = 0;
-        std::vector<std::string> played;
+        RecordingSoundPlayer* opens = nullptr;
         DeferredSoundPlayer player([&] {
             ++opened;
-            return std::make_unique<CountingPlayer>(played);
+            auto recording = std::make_unique<RecordingSoundPlayer>();
+            opens = recording.get();
+            return recording;
         });
         QVERIFY(!player.isOpen());
         player.play("1z1.wav", PlayMode::Asynchronous);
         player.open();
         player.play("1Error.wav", PlayMode::Synchronous);
         QCOMPARE(opened, 1);
-        QCOMPARE(played, (std::vector<std::string>{"1z1.wav", "1Error.wav"}));
+        QCOMPARE(opens->requests,
+                 (std::vector<PlayRequest>{{"1z1.wav", PlayMode::Asynchronous},
+                                           {"1Error.wav", PlayMode::Synchronous}}));
 
         DeferredSoundPlayer unopenable([] { return std::unique_ptr<SoundPlayer>(); });
         unopenable.play("1z1.wav", PlayMode::Asynchronous); // no player, no sound, no crash
@@ -149,22 +142,21 @@ private Q_SLOTS:
     }
 
     void deferredPlayerHandsTheWaitHookToThePlayerItOpens() {
-        std::vector<std::string> played;
-        CountingPlayer* real = nullptr;
+        RecordingSoundPlayer* real = nullptr;
         DeferredSoundPlayer player([&] {
-            auto opened = std::make_unique<CountingPlayer>(played);
+            auto opened = std::make_unique<RecordingSoundPlayer>();
             real = opened.get();
             return opened;
         });
         int asked = 0;
         player.setWaitHook([&] { return ++asked < 0; });
         player.open();
-        QVERIFY(real != nullptr && real->keepWaiting);
-        QVERIFY(!real->keepWaiting());
+        QVERIFY(real != nullptr && real->waitHook);
+        QVERIFY(!real->waitHook());
         QCOMPARE(asked, 1);
         // Set again once the player is open, it reaches that player too.
         player.setWaitHook({});
-        QVERIFY(!real->keepWaiting);
+        QVERIFY(!real->waitHook);
     }
 
     void soundDeviceAndIconComeAfterTheFirstFrame() {
@@ -183,10 +175,10 @@ private Q_SLOTS:
         bool timerWasRunning = false;
         QTimer::singleShot(0, &app_, [&] {
             MainWindow* window = app_.mainWindow();
-            click(window->findChild<QPushButton*>(controlName::testModeButton));
+            clickAsUser(window->findChild<QPushButton*>(controlName::testModeButton));
             for (LetterNumber n = 1; n <= kLetterCount; ++n) {
                 if (window->findChild<QWidget*>(controlName::card(n))->isVisible()) {
-                    click(window->findChild<QPushButton*>(controlName::letterButton(n)));
+                    clickAsUser(window->findChild<QPushButton*>(controlName::letterButton(n)));
                     break;
                 }
             }

@@ -1,4 +1,5 @@
-// A whole session of the real program writes nothing: it is started with an empty home (the XDG
+// A whole session of the real program, on an X display of the test's own, writes nothing: it is
+// started with an empty home (the XDG
 // folders inside it), a working directory that holds the 62 wave files, and a watched /tmp,
 // and a user clicks through learning mode, test mode and the About box and quits from the menu.
 // Afterwards every one of those folders, and the program's own data folder, must be exactly as
@@ -7,8 +8,9 @@
 // runtime folder named at all; nothing is prepared in either.
 
 #include "content/CardLayout.h"
-#include "tests/soak/DesktopUser.h"
 #include "tests/soak/FolderSnapshot.h"
+#include "tests/support/DesktopUser.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -32,6 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using test::DesktopUser;
+using test::ScreenRect;
+using test::XWindow;
 
 constexpr int kClientHeight = 542;
 // The score panel's mode buttons, centres in the window's client area.
@@ -73,11 +78,12 @@ struct SessionFolders {
 // The runtime folder the program is given: an empty one, or none at all, as under su, sudo or cron.
 enum class RuntimeFolder { Empty, Unset };
 
-std::vector<std::string> sessionEnvironment(const SessionFolders& folders, RuntimeFolder runtime) {
-    const std::set<std::string> replaced{"HOME",          "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                         "XDG_DATA_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
-                                         "TMPDIR",        "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
-                                         "LSAN_OPTIONS"};
+std::vector<std::string> sessionEnvironment(const SessionFolders& folders, RuntimeFolder runtime,
+                                            const std::string& displayName) {
+    const std::set<std::string> replaced{"DISPLAY",         "HOME",          "XDG_CONFIG_HOME",
+                                         "XDG_CACHE_HOME",  "XDG_DATA_HOME", "XDG_STATE_HOME",
+                                         "XDG_RUNTIME_DIR", "TMPDIR",        "QT_QPA_PLATFORM",
+                                         "WAYLAND_DISPLAY", "LSAN_OPTIONS"};
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
@@ -86,6 +92,7 @@ std::vector<std::string> sessionEnvironment(const SessionFolders& folders, Runti
         }
     }
     const std::string home = folders.home().string();
+    variables.push_back("DISPLAY=" + displayName);
     variables.push_back("HOME=" + home);
     variables.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     variables.push_back("XDG_CACHE_HOME=" + home + "/.cache");
@@ -153,8 +160,9 @@ private:
     bool usable_ = false;
 };
 
-pid_t startProgram(const SessionFolders& folders, RuntimeFolder runtime, const TmpOverlay& tmp) {
-    const std::vector<std::string> environment = sessionEnvironment(folders, runtime);
+pid_t startProgram(const SessionFolders& folders, RuntimeFolder runtime, const TmpOverlay& tmp,
+                   const std::string& displayName) {
+    const std::vector<std::string> environment = sessionEnvironment(folders, runtime, displayName);
     std::vector<char*> envp;
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
@@ -273,7 +281,8 @@ private:
 class NoWritesTest : public ::testing::TestWithParam<RuntimeFolder> {};
 
 TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
-    DesktopUser user;
+    const test::VirtualDisplay display;
+    DesktopUser user(display.name());
     SessionFolders folders(fs::current_path());
     const fs::path sounds = fs::path(LEMBER_DATA_DIR) / "sounds";
     for (const fs::directory_entry& sound : fs::directory_iterator(sounds)) {
@@ -294,7 +303,7 @@ TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         before.push_back(takeSnapshot(folder));
     }
 
-    const pid_t program = startProgram(folders, GetParam(), tmp);
+    const pid_t program = startProgram(folders, GetParam(), tmp, display.name());
     ASSERT_GT(program, 0);
     Session session(user, program);
     bool sessionRan = session.start();

@@ -6,7 +6,8 @@
 // sanitizer build it also shows that none of this leaks.
 
 #include "content/LetterCatalogue.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "trainer/SoundCues.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 using namespace lember;
+using namespace lember::test;
 
 namespace {
 
@@ -53,7 +55,7 @@ class UiSoakTest : public QObject {
 
 private:
     std::mt19937 random_{kSeed};
-    RecordingPlayer player_;
+    RecordingSoundPlayer player_;
     std::unique_ptr<MainWindow> window_;
     Expected expected_;
     int rightAnswers_ = 0;
@@ -105,7 +107,7 @@ private:
         while (hit != nullptr && qobject_cast<QPushButton*>(hit) == nullptr) {
             hit = hit->parentWidget();
         }
-        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+        clickAsUserAt(window_.get(), point);
         if (hit == nullptr) {
             return;
         }

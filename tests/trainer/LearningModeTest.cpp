@@ -3,7 +3,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
-namespace lember::testing {
+namespace lember::test {
 namespace {
 
 std::string sound(LetterNumber n) {
@@ -78,4 +78,4 @@ TEST(CardOperations, HideAllTouchesOnlyPanelsAndRevealDoesNotHideOthers) {
 }
 
 } // namespace
-} // namespace lember::testing
+} // namespace lember::test

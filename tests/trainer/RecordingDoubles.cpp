@@ -1,6 +1,6 @@
 #include "tests/trainer/RecordingDoubles.h"
 
-namespace lember::testing {
+namespace lember::test {
 
 namespace {
 
@@ -82,4 +82,4 @@ CallLog concat(std::initializer_list<CallLog> parts) {
     return all;
 }
 
-} // namespace lember::testing
+} // namespace lember::test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lember::testing {
+namespace lember::test {
 
 using CallLog = std::vector<std::string>;
 
@@ -73,4 +73,4 @@ CallLog quizCardCalls(LetterNumber n);
 
 CallLog concat(std::initializer_list<CallLog> parts);
 
-} // namespace lember::testing
+} // namespace lember::test

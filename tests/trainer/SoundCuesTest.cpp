@@ -1,5 +1,7 @@
 #include "trainer/SoundCues.h"
 
+#include "tests/support/RecordingSoundPlayer.h"
+
 #include <climits>
 #include <gtest/gtest.h>
 #include <string>
@@ -8,25 +10,14 @@
 namespace lember {
 namespace {
 
-struct PlayCall {
-    std::string fileName;
-    PlayMode mode;
-    friend bool operator==(const PlayCall&, const PlayCall&) = default;
-};
-
-class RecordingPlayer final : public SoundPlayer {
-public:
-    void play(const std::string& fileName, PlayMode mode) override {
-        calls.push_back({fileName, mode});
-    }
-    std::vector<PlayCall> calls;
-};
+using test::PlayRequest;
+using test::RecordingSoundPlayer;
 
 TEST(FileSoundCues, EachCueIsOneRequestWithItsFileAndMode) {
     struct Case {
         const char* name;
         void (*cue)(SoundCues&);
-        PlayCall expected;
+        PlayRequest expected;
     };
     const Case cases[] = {
         {"letter 1",
@@ -42,20 +33,20 @@ TEST(FileSoundCues, EachCueIsOneRequestWithItsFileAndMode) {
         {"wrong", [](SoundCues& c) { c.playWrongCue(); }, {"1Error.wav", PlayMode::Synchronous}},
     };
     for (const Case& c : cases) {
-        RecordingPlayer player;
+        RecordingSoundPlayer player;
         FileSoundCues cues(player);
         c.cue(cues);
-        EXPECT_EQ(player.calls, std::vector<PlayCall>{c.expected}) << c.name;
+        EXPECT_EQ(player.requests, std::vector<PlayRequest>{c.expected}) << c.name;
     }
 }
 
 TEST(FileSoundCues, NumbersOutsideTheAlphabetNeverReachThePlayer) {
-    RecordingPlayer player;
+    RecordingSoundPlayer player;
     FileSoundCues cues(player);
     for (const LetterNumber n : {0, -1, 61, INT_MAX, INT_MIN}) {
         cues.playLetterSound(n);
     }
-    EXPECT_TRUE(player.calls.empty());
+    EXPECT_TRUE(player.requests.empty());
 }
 
 } // namespace

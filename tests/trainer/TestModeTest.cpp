@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-namespace lember::testing {
+namespace lember::test {
 namespace {
 
 std::string sound(LetterNumber n) {
@@ -229,4 +229,4 @@ TEST(TestMode, CountsStopAtTheirLargestValueInsteadOfTurningNegative) {
 }
 
 } // namespace
-} // namespace lember::testing
+} // namespace lember::test

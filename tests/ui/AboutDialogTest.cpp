@@ -2,7 +2,7 @@
 
 #include "ui/AboutDialog.h"
 
-#include "tests/ui/WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/ControlNames.h"
 
 #include <QGuiApplication>
@@ -16,6 +16,7 @@
 #include <functional>
 
 using namespace lember;
+using namespace lember::test;
 
 namespace {
 

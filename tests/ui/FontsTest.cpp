@@ -3,7 +3,8 @@
 
 #include "assets/DataFolder.h"
 #include "content/WindowLayout.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
@@ -19,6 +20,7 @@
 #include <utility>
 
 using namespace lember;
+using namespace lember::test;
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -87,7 +89,7 @@ private Q_SLOTS:
     // With the shipped fonts every caption fits its button and no score caption runs into its
     // count.
     void textsStayInsideTheirPlaces() {
-        RecordingPlayer player;
+        RecordingSoundPlayer player;
         MainWindow window(player);
         window.show();
         for (const QPushButton* button : window.findChildren<QPushButton*>()) {
@@ -133,7 +135,7 @@ private Q_SLOTS:
         QFETCH(int, card);
         QFETCH(int, text);
         QFETCH(QSize, designed);
-        RecordingPlayer player;
+        RecordingSoundPlayer player;
         MainWindow window(player);
         window.show();
         window.setCardVisible(card, true);

@@ -7,7 +7,8 @@
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
-#include "tests/ui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
 #include "ui/BevelPanel.h"
 #include "ui/ControlNames.h"
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace lember;
+using namespace lember::test;
 
 namespace {
 
@@ -76,7 +78,7 @@ class MainWindowTest : public QObject {
 
 private:
     std::uint32_t seconds_ = kSomeSecond;
-    RecordingPlayer player_;
+    RecordingSoundPlayer player_;
     std::unique_ptr<MainWindow> window_;
 
     template <typename T> T* control(const QString& name) const {
@@ -576,13 +578,12 @@ private Q_SLOTS:
             auto* menu = control<QMenu>(menuName);
             QMenuBar* bar = window_->menuBar();
             const QPoint title = bar->actionGeometry(menu->menuAction()).center();
-            QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              bar->mapTo(window_.get(), title));
+            clickAsUserAt(window_.get(), bar->mapTo(window_.get(), title));
             if (!QTest::qWaitForWindowExposed(menu)) {
                 return false;
             }
             const QPoint item = menu->actionGeometry(control<QAction>(itemName)).center();
-            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, item);
+            clickAsUserAt(menu, item);
             return true;
         };
 

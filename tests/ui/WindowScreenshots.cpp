@@ -3,7 +3,8 @@
 // offscreen platform with a fixed clock, so the same quiz letter comes up every time.
 //   QT_QPA_PLATFORM=offscreen WindowScreenshots <output folder>
 
-#include "tests/ui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WindowTestSupport.h"
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 
 using namespace lember;
+using namespace lember::test;
 
 namespace {
 
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     prepareProgramResources();
 
-    RecordingPlayer player;
+    RecordingSoundPlayer player;
     MainWindow window(player, [] { return kQuizSecond; });
     window.show();
     QApplication::processEvents();

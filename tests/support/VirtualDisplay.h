@@ -1,12 +1,12 @@
 #pragma once
 
-// An Xvfb server of our own for the measured programs, so that nothing else draws on it. It picks
-// a free display number itself and is ended when this object goes.
+// An Xvfb server of our own for the programs a test or benchmark drives, so that nothing else draws
+// on it. It picks a free display number itself and is ended when this object goes.
 
 #include <string>
 #include <sys/types.h>
 
-namespace lember::bench {
+namespace lember::test {
 
 class VirtualDisplay {
 public:
@@ -24,4 +24,4 @@ private:
     std::string name_;
 };
 
-} // namespace lember::bench
+} // namespace lember::test

@@ -1,14 +1,13 @@
-#include "tests/soak/DesktopUser.h"
+#include "tests/support/DesktopUser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
-#include <cstdlib>
 #include <poll.h>
 #include <stdexcept>
 
-namespace lember {
+namespace lember::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -21,13 +20,11 @@ int ignoreXError(Display*, XErrorEvent*) {
 
 } // namespace
 
-DesktopUser::DesktopUser() {
-    const char* name = std::getenv("DISPLAY");
-    displayName_ = name != nullptr ? name : "";
+DesktopUser::DesktopUser(const std::string& displayName) : displayName_(displayName) {
     XSetErrorHandler(ignoreXError);
-    display_ = XOpenDisplay(nullptr);
+    display_ = XOpenDisplay(displayName_.c_str());
     if (display_ == nullptr) {
-        throw std::runtime_error("no X display (DISPLAY=" + displayName_ + ")");
+        throw std::runtime_error("cannot connect to X display " + displayName_);
     }
     int eventBase = 0;
     int errorBase = 0;
@@ -60,6 +57,7 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        const Clock::time_point now = Clock::now();
         if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
             Tracked& window = windows_[event.xcreatewindow.window];
             window.popup = event.xcreatewindow.override_redirect;
@@ -67,7 +65,12 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
                 XDamageCreate(display_, event.xcreatewindow.window, XDamageReportNonEmpty);
             XFlush(display_);
         } else if (event.type == MapNotify && windows_.contains(event.xmap.window)) {
-            windows_[event.xmap.window].mapped = true;
+            Tracked& window = windows_[event.xmap.window];
+            window.mapped = true;
+            if (!window.firstMappedAt) {
+                window.firstMappedAt = now;
+                window.owner = ownerOf(event.xmap.window);
+            }
             newlyMapped_[event.xmap.window] = true;
         } else if (event.type == UnmapNotify && windows_.contains(event.xunmap.window)) {
             windows_[event.xunmap.window].mapped = false;
@@ -80,7 +83,10 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
             const auto window = windows_.find(damage.drawable);
             if (window != windows_.end()) {
                 ++window->second.draws;
-                window->second.lastDraw = Clock::now();
+                window->second.lastDraw = now;
+                if (window->second.mapped && !window->second.firstDrawnWhileMappedAt) {
+                    window->second.firstDrawnWhileMappedAt = now;
+                }
             }
             XDamageSubtract(display_, damage.damage, None, None);
         }
@@ -114,13 +120,31 @@ XWindow DesktopUser::waitForNewWindow(pid_t pid, bool popups, std::chrono::milli
             const Tracked& tracked = windows_[window];
             // Qt's popups carry no _NET_WM_PID; on a display of the test's own, they are the
             // program's.
-            if (tracked.popup ? popups : ownerOf(window) == pid) {
+            if (tracked.popup ? popups : tracked.owner == pid) {
                 newlyMapped_.erase(it);
                 return window;
             }
         }
     }
     return 0;
+}
+
+FirstFrame DesktopUser::firstFrameOf(pid_t pid) const {
+    FirstFrame first;
+    for (const auto& [window, tracked] : windows_) {
+        if (tracked.popup || tracked.owner != pid) {
+            continue;
+        }
+        if (tracked.firstMappedAt &&
+            (!first.mappedAt || *tracked.firstMappedAt < *first.mappedAt)) {
+            first.mappedAt = tracked.firstMappedAt;
+        }
+        if (tracked.firstDrawnWhileMappedAt &&
+            (!first.drawnAt || *tracked.firstDrawnWhileMappedAt < *first.drawnAt)) {
+            first.drawnAt = tracked.firstDrawnWhileMappedAt;
+        }
+    }
+    return first;
 }
 
 bool DesktopUser::waitForWindowGone(XWindow window, std::chrono::milliseconds timeout) {
@@ -176,4 +200,4 @@ void DesktopUser::pressKey(const char* keysymName) {
     XSync(display_, False);
 }
 
-} // namespace lember
+} // namespace lember::test

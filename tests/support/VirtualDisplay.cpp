@@ -1,4 +1,4 @@
-#include "bench/startup/VirtualDisplay.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <array>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace lember::bench {
+namespace lember::test {
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
@@ -70,4 +70,4 @@ VirtualDisplay::~VirtualDisplay() {
     }
 }
 
-} // namespace lember::bench
+} // namespace lember::test

@@ -1,17 +1,19 @@
 #pragma once
 
-// A user at an X display, for tests of the real program: it sees which windows a process maps
-// and when they are drawn into, and it moves the pointer, clicks and presses keys through the
-// XTest extension, so the program receives the same input as from a real mouse and keyboard.
+// A user at an X display, for tests and benchmarks of the real program: it sees which windows a
+// process maps and when they are drawn into (through the Damage extension, without any help from
+// the program), and it moves the pointer, clicks and presses keys through the XTest extension, so
+// the program receives the same input as from a real mouse and keyboard.
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
 typedef struct _XDisplay Display;
 
-namespace lember {
+namespace lember::test {
 
 using XWindow = unsigned long;
 
@@ -22,11 +24,18 @@ struct ScreenRect {
     int height = 0;
 };
 
+// When a process's first top-level window was mapped, and when it was first drawn into while
+// mapped, as the display reported them.
+struct FirstFrame {
+    std::optional<std::chrono::steady_clock::time_point> mappedAt;
+    std::optional<std::chrono::steady_clock::time_point> drawnAt;
+};
+
 class DesktopUser {
 public:
-    // Connects to $DISPLAY; throws std::runtime_error when there is none or it lacks XTest or
-    // Damage.
-    DesktopUser();
+    // Connects to the display `displayName` (":1"); throws std::runtime_error when it cannot or the
+    // display lacks XTest or Damage.
+    explicit DesktopUser(const std::string& displayName);
     ~DesktopUser();
     DesktopUser(const DesktopUser&) = delete;
     DesktopUser& operator=(const DesktopUser&) = delete;
@@ -43,6 +52,11 @@ public:
     bool waitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
                                 std::chrono::milliseconds timeout);
 
+    // Handles whatever the display has sent, waiting up to `wait` for something to arrive.
+    void pump(std::chrono::milliseconds wait);
+    // What the events handled so far tell of process `pid`'s top-level windows.
+    FirstFrame firstFrameOf(pid_t pid) const;
+
     ScreenRect geometry(XWindow window);
     void click(int screenX, int screenY);
     // A key by its X keysym name: "Right", "Down", "Return".
@@ -53,12 +67,13 @@ private:
         unsigned long damage = 0;
         bool mapped = false;
         bool popup = false;
+        pid_t owner = 0; // from _NET_WM_PID when first mapped; 0 for none
         int draws = 0;
         std::chrono::steady_clock::time_point lastDraw;
+        std::optional<std::chrono::steady_clock::time_point> firstMappedAt;
+        std::optional<std::chrono::steady_clock::time_point> firstDrawnWhileMappedAt;
     };
 
-    // Handles whatever the display has sent, waiting up to `wait` for something to arrive.
-    void pump(std::chrono::milliseconds wait);
     pid_t ownerOf(XWindow window);
 
     std::string displayName_;
@@ -69,4 +84,4 @@ private:
     std::map<XWindow, bool> newlyMapped_; // mapped since the last WaitForNewWindow
 };
 
-} // namespace lember
+} // namespace lember::test

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the window tests and benchmarks share: clicks that go through the window the way a user's
+// do, so that a hidden, covered or blocked control cannot be hit, a control lookup that fails
+// loudly, and the program's fonts and pictures loaded as the application loads them.
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+namespace lember::test {
+
+// Clicks the centre of `control` through its top-level window.
+void clickAsUser(QWidget* control);
+// Clicks `point`, in the coordinates of the top-level `window`, through that window.
+void clickAsUserAt(QWidget* window, QPoint point);
+
+// The control of type T named `name` inside `window`. A missing control ends the test program at
+// once, naming it, instead of failing later on a null pointer.
+template <typename T> T* findControl(const QWidget& window, const QString& name) {
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("no control named %s", qPrintable(name));
+    }
+    return control;
+}
+
+// Loads the program's fonts and pictures the way the application does at start.
+void prepareProgramResources();
+
+} // namespace lember::test
