@@ -204,14 +204,16 @@ public:
 
     bool start() {
         window_ = user_.waitForNewWindow(program_, false, seconds(30));
-        if (window_ == 0 ||
-            !user_.waitUntilDrawnAndQuiet(window_, milliseconds(300), seconds(10))) {
-            return false;
+        if (window_ == 0) {
+            return fail("no main window mapped");
+        }
+        if (!user_.waitUntilShownAndQuiet(window_, milliseconds(300), seconds(10))) {
+            return fail("main window not drawn");
         }
         const ScreenRect frame = user_.geometry(window_);
         menuHeight_ = frame.height - kClientHeight;
         client_ = {frame.x, frame.y + menuHeight_, frame.width, kClientHeight};
-        return menuHeight_ > 0;
+        return menuHeight_ > 0 || fail("no menu bar above the client area");
     }
 
     // Clicks the centre of `rect`, given in the client area, and lets the window settle.
@@ -234,7 +236,9 @@ public:
             menu = user_.waitForNewWindow(program_, true, seconds(10));
         }
         if (menu != 0) {
-            user_.waitUntilDrawnAndQuiet(menu, milliseconds(100), seconds(10));
+            user_.waitUntilShownAndQuiet(menu, milliseconds(100), seconds(10));
+        } else {
+            fail(toHelp ? "menu Справка not opened" : "menu Файл not opened");
         }
         return menu;
     }
@@ -252,13 +256,16 @@ public:
         }
         chooseOnlyItem(menu);
         const XWindow about = user_.waitForNewWindow(program_, false, seconds(10));
-        if (about == 0 || !user_.waitUntilDrawnAndQuiet(about, milliseconds(200), seconds(10))) {
-            return false;
+        if (about == 0) {
+            return fail("no About box mapped");
+        }
+        if (!user_.waitUntilShownAndQuiet(about, milliseconds(200), seconds(10))) {
+            return fail("About box not drawn");
         }
         const ScreenRect box = user_.geometry(about);
         user_.click(box.x + kAboutOkButton.x + kAboutOkButton.width / 2,
                     box.y + kAboutOkButton.y + kAboutOkButton.height / 2);
-        return user_.waitForWindowGone(about, seconds(10));
+        return user_.waitForWindowGone(about, seconds(10)) || fail("About box not closed by OK");
     }
 
     bool quit() {
@@ -270,7 +277,18 @@ public:
         return true;
     }
 
+    // The first step that went wrong, empty when none did.
+    const std::string& failure() const { return failure_; }
+
 private:
+    bool fail(const char* what) {
+        if (failure_.empty()) {
+            failure_ = what;
+        }
+        return false;
+    }
+
+    std::string failure_;
     DesktopUser& user_;
     pid_t program_;
     XWindow window_ = 0;
@@ -321,7 +339,8 @@ TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
     bool endedByItself = false;
     const int status = waitForExit(program, sessionRan ? seconds(20) : seconds(0), endedByItself);
 
-    EXPECT_TRUE(sessionRan) << "the program's windows did not answer as a user expects";
+    EXPECT_TRUE(sessionRan) << "the program's windows did not answer as a user expects: "
+                            << session.failure();
     EXPECT_TRUE(endedByItself) << "the program did not end from its menu";
     if (endedByItself) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;

@@ -67,6 +67,7 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
         } else if (event.type == MapNotify && windows_.contains(event.xmap.window)) {
             Tracked& window = windows_[event.xmap.window];
             window.mapped = true;
+            window.drawsAtMap = window.draws;
             if (!window.firstMappedAt) {
                 window.firstMappedAt = now;
                 window.owner = ownerOf(event.xmap.window);
@@ -161,8 +162,22 @@ bool DesktopUser::waitForWindowGone(XWindow window, std::chrono::milliseconds ti
 
 bool DesktopUser::waitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
                                          std::chrono::milliseconds timeout) {
+    const auto it = windows_.find(window);
+    return waitForDrawsThenQuiet(window, it != windows_.end() ? it->second.draws : 0, quiet,
+                                 timeout);
+}
+
+bool DesktopUser::waitUntilShownAndQuiet(XWindow window, std::chrono::milliseconds quiet,
+                                         std::chrono::milliseconds timeout) {
+    const auto it = windows_.find(window);
+    return waitForDrawsThenQuiet(window, it != windows_.end() ? it->second.drawsAtMap : 0, quiet,
+                                 timeout);
+}
+
+bool DesktopUser::waitForDrawsThenQuiet(XWindow window, int drawsBefore,
+                                        std::chrono::milliseconds quiet,
+                                        std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;
-    const int drawsBefore = windows_.contains(window) ? windows_[window].draws : 0;
     while (Clock::now() < deadline) {
         pump(std::chrono::milliseconds(10));
         const auto it = windows_.find(window);

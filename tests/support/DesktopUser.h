@@ -47,9 +47,13 @@ public:
     XWindow waitForNewWindow(pid_t pid, bool popups, std::chrono::milliseconds timeout);
     // Whether `window` is unmapped or destroyed within `timeout`.
     bool waitForWindowGone(XWindow window, std::chrono::milliseconds timeout);
-    // Waits until `window` has been drawn into and then left alone for `quiet`; false when it is
-    // not drawn into within `timeout`.
+    // Waits until `window` has been drawn into after this call and then left alone for `quiet`;
+    // false when it is not drawn into within `timeout`.
     bool waitUntilDrawnAndQuiet(XWindow window, std::chrono::milliseconds quiet,
+                                std::chrono::milliseconds timeout);
+    // The same for a window just mapped, counting the draws since it was mapped: a window drawn
+    // before waitForNewWindow returned may not be drawn again.
+    bool waitUntilShownAndQuiet(XWindow window, std::chrono::milliseconds quiet,
                                 std::chrono::milliseconds timeout);
 
     // Handles whatever the display has sent, waiting up to `wait` for something to arrive.
@@ -69,12 +73,16 @@ private:
         bool popup = false;
         pid_t owner = 0; // from _NET_WM_PID when first mapped; 0 for none
         int draws = 0;
+        int drawsAtMap = 0; // draws before it was last mapped
         std::chrono::steady_clock::time_point lastDraw;
         std::optional<std::chrono::steady_clock::time_point> firstMappedAt;
         std::optional<std::chrono::steady_clock::time_point> firstDrawnWhileMappedAt;
     };
 
     pid_t ownerOf(XWindow window);
+    // Waits until `window` has more than `drawsBefore` draws and then none for `quiet`.
+    bool waitForDrawsThenQuiet(XWindow window, int drawsBefore, std::chrono::milliseconds quiet,
+                               std::chrono::milliseconds timeout);
 
     std::string displayName_;
     Display* display_ = nullptr;
