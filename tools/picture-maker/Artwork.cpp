@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 
 namespace picturemaker {
 
@@ -85,6 +86,28 @@ QImage renderSvgCanvas(const QString& path, QSize size) {
     renderer.render(&painter);
     painter.end();
     return canvas.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage withStraightAlpha(const QImage& image) {
+    const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage straight(premultiplied.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(straight.scanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            const int alpha = qAlpha(in[x]);
+            if (alpha == 0) {
+                out[x] = 0;
+                continue;
+            }
+            // Rounded to nearest: channel * 255 / alpha.
+            auto divide = [alpha](int channel) {
+                return std::min(255, (channel * 255 + alpha / 2) / alpha);
+            };
+            out[x] = qRgba(divide(qRed(in[x])), divide(qGreen(in[x])), divide(qBlue(in[x])), alpha);
+        }
+    }
+    return straight;
 }
 
 } // namespace picturemaker

@@ -14,7 +14,7 @@ bool writeIcons(const QString& assetsDir, const QString& appId) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(assetsDir).arg(size);
         QDir().mkpath(dir);
-        const QImage icon = renderSvgCanvas(svg, QSize(size, size));
+        const QImage icon = withStraightAlpha(renderSvgCanvas(svg, QSize(size, size)));
         written = written && !icon.isNull() && icon.save(dir + "/" + appId + ".png");
         if (size == 32) {
             written = written && icon.save(assetsDir + "/icons/lember.png");
