@@ -1,7 +1,7 @@
 #!/bin/sh
-# Re-makes every picture of the program (card pictures, top and bottom pictures, icons) and the
-# contact sheet docs/contact-sheet.png, from the drawings in assets/artwork, the scalable icon and
-# the Noto Color Emoji font. Needs the Debian packages qt6-base-dev, qt6-svg-dev, cmake and
+# Re-makes every picture of the program (card pictures, top and bottom pictures, icons, the
+# scalable icon among them) and the contact sheet docs/contact-sheet.png, from the drawings in
+# assets/artwork and the Noto Color Emoji font. Needs the Debian packages qt6-base-dev, qt6-svg-dev, cmake and
 # fonts-noto-color-emoji.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

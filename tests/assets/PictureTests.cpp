@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QStringList>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -116,15 +118,43 @@ TEST(Icons, ApplicationIconIsA32By32PngWithTransparency) {
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the icon's corner should be transparent";
 }
 
-TEST(Icons, DesktopSizesArePresent) {
+TEST(Icons, DesktopSizesArePresentWithTransparentCorners) {
     const QString base = QStringLiteral(LEMBER_ASSETS_SOURCE_DIR) + "/icons/hicolor/";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        expectPicture({base + QStringLiteral("%1x%1/apps/org.lember.Lember.png").arg(size), "png",
-                       QSize(size, size)});
+        const QString path = base + QStringLiteral("%1x%1/apps/org.lember.Lember.png").arg(size);
+        expectPicture({path, "png", QSize(size, size)});
+        const QImage icon(path);
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size << " pixels: the corner should be clear";
     }
-    QFile scalable(base + "scalable/apps/org.lember.Lember.svg");
-    ASSERT_TRUE(scalable.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(scalable.readAll().contains("<svg"));
+}
+
+// Desktops draw every size the theme lacks from the scalable icon, so it must parse, be square,
+// and hold neither text (its font would differ from one desktop to another) nor bitmaps.
+TEST(Icons, ScalableIconIsASquareSvgOfShapesOnly) {
+    QFile file(QStringLiteral(LEMBER_ASSETS_SOURCE_DIR) +
+               "/icons/hicolor/scalable/apps/org.lember.Lember.svg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), u"svg");
+    const QStringList box =
+        xml.attributes().value(QLatin1String("viewBox")).toString().split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(box.size(), 4);
+    EXPECT_EQ(box[2], box[3]);
+    int shapes = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        EXPECT_NE(xml.name(), u"text");
+        EXPECT_NE(xml.name(), u"image");
+        if (xml.name() == u"path" || xml.name() == u"ellipse" || xml.name() == u"circle" ||
+            xml.name() == u"rect") {
+            ++shapes;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(shapes, 0);
 }
 
 } // namespace

@@ -14,11 +14,13 @@ namespace picturemaker {
 namespace {
 
 // An emoji sequence (UTF-8) or, when empty, the drawing artwork/<drawing>.svg; and what the
-// picture shows.
+// picture shows. A scene (a drawing that is a landscape rather than a thing) covers the whole page
+// instead of standing on its shadow.
 struct Subject {
     const char* emoji;
     const char* drawing;
     const char* shows;
+    bool scene = false;
 };
 
 const std::array<Subject, lember::kLetterCount> kSubjects = {{
@@ -33,27 +35,27 @@ const std::array<Subject, lember::kLetterCount> kSubjects = {{
     {"", "walnut", "walnut, whole and opened"},
     {"", "hen", "hen on its nest"},
     {"\U0001F401", "", "mouse"},
-    {"\U0001F9D1\u200D\U0001F3EB", "", "teacher"},
+    {"", "teacher", "teacher pointing at the letters on a blackboard"},
     {"\U0001F384", "", "fir tree"},
     {"\U0001F333", "", "tree"},
     {"\U0001F989", "", "owl"},
     {"", "viburnum", "cluster of viburnum berries"},
     {"\U0001F372", "", "pot of food"},
     {"", "iodine", "brown iodine bottle"},
-    {"\U0001FAD3", "", "flatbread"},
+    {"", "flatbread", "thick golden maize flatbread with a piece broken off"},
     {"", "gate", "wooden double gate in a fence"},
     {"", "squirrel", "red squirrel with a nut"},
-    {"", "path", "footpath winding to a house"},
+    {"", "path", "footpath winding across a meadow", true},
     {"\U0001FABF", "", "goose"},
     {"", "crow", "hooded crow"},
-    {"\U0001FAA6", "", "headstone"},
+    {"", "graveyard", "three headstones inside a low fence"},
     {"\U0001F350", "", "pear"},
     {"\u2702\uFE0F", "", "scissors"},
     {"\U0001F9E6", "", "socks"},
-    {"\U0001F468", "", "man"},
+    {"", "man", "grown man with a moustache, standing"},
     {"\U0001F411", "", "ewe"},
     {"\U0001F33D", "", "maize"},
-    {"", "officer", "officer in uniform and peaked cap"},
+    {"", "officer", "officer standing in uniform and peaked cap"},
     {"\U0001FA9A", "", "saw"},
     {"\U0001F6CF\uFE0F", "", "bed"},
     {"\U0001F339", "", "rose"},
@@ -73,12 +75,12 @@ const std::array<Subject, lember::kLetterCount> kSubjects = {{
     {"", "spinning-top", "spinning top"},
     {"\U0001F40E", "", "horse"},
     {"\U0001F98C", "", "deer"},
-    {"", "burka", "man in a felt burka and fur hat"},
+    {"", "burka", "man standing in a wide-shouldered felt burka and a fur hat"},
     {"\U0001F418", "", "elephant"},
     {"\U0001F4F7", "", "camera"},
     {"\u2709\uFE0F", "", "envelope"},
     {"", "excavator", "tracked excavator"},
-    {"\U0001F9D1\u200D\u2696\uFE0F", "", "judge"},
+    {"", "lawyer", "lawyer in a suit and tie with a briefcase"},
     {"", "mud", "mud puddle with boot prints and a boot"},
     {"\U0001F6F7", "", "sled"},
     {"\U0001F512", "", "padlock"},
@@ -90,6 +92,10 @@ const Subject& subjectOf(lember::LetterNumber n) {
 
 // The largest the subject is drawn, centred above its shadow.
 constexpr QSize kSubjectBox(156, 138);
+
+// The soft page every picture is drawn on, inside the picture's 240 x 180.
+constexpr QRectF kPage(5, 5, 230, 170);
+constexpr double kPageRadius = 22;
 
 } // namespace
 
@@ -116,11 +122,12 @@ QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QStri
         return {};
     }
     const Subject& subject = subjectOf(n);
-    const QImage art =
-        *subject.drawing != '\0'
-            ? renderSvg(artworkDir + QLatin1Char('/') + QString::fromUtf8(subject.drawing) + ".svg",
-                        kSubjectBox)
-            : renderEmoji(QString::fromUtf8(subject.emoji), kSubjectBox);
+    const QString drawing =
+        artworkDir + QLatin1Char('/') + QString::fromUtf8(subject.drawing) + QStringLiteral(".svg");
+    const QImage art = subject.scene ? renderSvgCanvas(drawing, kPage.size().toSize())
+                       : *subject.drawing != '\0'
+                           ? renderSvg(drawing, kSubjectBox)
+                           : renderEmoji(QString::fromUtf8(subject.emoji), kSubjectBox);
     if (art.isNull()) {
         return {};
     }
@@ -136,10 +143,21 @@ QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QStri
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    const QRectF page = QRectF(0, 0, 240, 180).adjusted(5, 5, -5, -5);
     painter.setPen(QPen(QColor(214, 200, 176, 150), 1.5));
     painter.setBrush(QColor(255, 253, 246, 190));
-    painter.drawRoundedRect(page, 22, 22);
+    painter.drawRoundedRect(kPage, kPageRadius, kPageRadius);
+
+    if (subject.scene) {
+        QPainterPath page;
+        page.addRoundedRect(kPage, kPageRadius, kPageRadius);
+        painter.setClipPath(page);
+        painter.drawImage(kPage.topLeft(), art);
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(kPage, kPageRadius, kPageRadius);
+        painter.end();
+        return picture;
+    }
 
     const double ground = 160;
     painter.setPen(Qt::NoPen);

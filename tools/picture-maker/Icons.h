@@ -1,14 +1,16 @@
 #pragma once
 
-// The program's icons, all drawn from one SVG: the About box's 120 x 120 bitmap, the window's
-// 32 x 32 icon and the hicolor sizes of a Linux desktop.
+// The program's icons: one SVG composed here (an open book with a letter and the letter's card
+// drawing), and drawn from it the About box's 120 x 120 bitmap, the window's 32 x 32 icon and the
+// hicolor sizes of a Linux desktop.
 
 #include <QString>
 
 namespace picturemaker {
 
-// Writes icons/about.bmp, icons/lember.png and icons/hicolor/<size>/apps/<appId>.png under
-// `assetsDir` from icons/hicolor/scalable/apps/<appId>.svg there. False if any file fails.
+// Writes icons/hicolor/scalable/apps/<appId>.svg under `assetsDir` from the drawings in its
+// artwork folder, then icons/about.bmp, icons/lember.png and icons/hicolor/<size>/apps/<appId>.png
+// from that SVG. False if any file fails.
 bool writeIcons(const QString& assetsDir, const QString& appId);
 
 } // namespace picturemaker
