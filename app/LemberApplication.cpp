@@ -73,8 +73,10 @@ void LemberApplication::createWindows() {
     aboutDialog_ = nullptr;
     mainWindow_.reset();
     player_.reset();
-    player_ =
-        std::make_unique<DeferredSoundPlayer>([] { return std::make_unique<SdlSoundPlayer>(); });
+    player_ = std::make_unique<DeferredSoundPlayer>([] {
+        return std::make_unique<SdlSoundPlayer>(
+            SoundFolders{{".", programSoundFolder().toStdString()}});
+    });
     mainWindow_ = std::make_unique<MainWindow>(*player_);
     // A dialog of the main window: it stays above it, takes no taskbar entry of its own and is
     // destroyed with it.

@@ -3,7 +3,7 @@
 // The program's own alert sound, played in place of a sound file that is missing or cannot be
 // played: a short, soft falling two-tone beep.
 
-#include "sound/ClipConversion.h"
+#include "sound/OutputFormat.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 // Brings a decoded clip to the output device's sample rate and channel count.
 
+#include "sound/OutputFormat.h"
 #include "sound/WaveFile.h"
 
 #include <cstddef>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace lember {
-
-// What the output device takes: interleaved 32-bit float frames.
-struct OutputFormat {
-    int sampleRate = 44100;
-    int channels = 2;
-};
 
 // The number of output frames a clip of `frames` source frames becomes, rounded up.
 std::size_t convertedFrames(std::size_t frames, int sourceRate, int outputRate);

@@ -4,14 +4,14 @@
 
 namespace lember {
 
-std::uint64_t LoadRequests::post(std::string fileName, SoundFolders folders) {
+std::uint64_t LoadRequests::post(std::string fileName, PinnedFolders folders, PlayMode mode) {
     std::uint64_t number = 0;
     std::optional<LoadRequest> replaced; // freed after the lock is let go
     {
         const std::lock_guard guard(lock_);
         number = ++latest_;
-        replaced =
-            std::exchange(waiting_, LoadRequest{number, std::move(fileName), std::move(folders)});
+        replaced = std::exchange(
+            waiting_, LoadRequest{number, std::move(fileName), std::move(folders), mode});
     }
     posted_.notify_one();
     return number;

@@ -1,11 +1,12 @@
 #pragma once
 
-// The asynchronous sound requests on their way to the player's loader thread. Only the newest
-// request is ever worth hearing, so at most one waits: a new request takes the place of one still
-// waiting, and a request already taken whose sound is not yet playing goes stale, which its loader
-// sees through IsLatest before it hands the sound to the device. Safe to use from any thread.
+// The sound requests on their way to the player's loader thread. Only the newest request is ever
+// worth hearing, so at most one waits: a new request takes the place of one still waiting, and a
+// request already taken whose sound is not yet playing goes stale, which its loader sees through
+// isLatest before it hands the sound on. Safe to use from any thread.
 
 #include "sound/SoundLookup.h"
+#include "trainer/SoundCues.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,27 +19,29 @@ namespace lember {
 struct LoadRequest {
     std::uint64_t number = 0;
     std::string fileName;
-    // Where to look, every folder already made absolute when the request was made.
-    SoundFolders folders;
+    // Where to look, pinned when the request was made.
+    PinnedFolders folders;
+    PlayMode mode = PlayMode::Asynchronous;
 };
 
 class LoadRequests {
 public:
     // Makes this the one waiting request, in place of any other; returns its number.
-    std::uint64_t post(std::string fileName, SoundFolders folders);
+    std::uint64_t post(std::string fileName, PinnedFolders folders,
+                       PlayMode mode = PlayMode::Asynchronous);
 
     // Drops the waiting request and makes every request taken so far stale; returns a number
-    // that is the latest until the next Post or Supersede. For a sound played on the caller's own
-    // thread, which overtakes everything asked before it.
+    // that is the latest until the next post or supersede. For a sound the caller plays itself,
+    // which overtakes everything asked before it.
     std::uint64_t supersede();
 
-    // Waits until a request is posted and takes it; nothing once Stop has been called.
+    // Waits until a request is posted and takes it; nothing once stop has been called.
     std::optional<LoadRequest> take();
 
-    // True while no request came after the one with this number and Stop has not been called.
+    // True while no request came after the one with this number and stop has not been called.
     bool isLatest(std::uint64_t number) const;
 
-    // Drops the waiting request and ends every Take, a waiting one included, for good.
+    // Drops the waiting request and ends every take, a waiting one included, for good.
     void stop();
 
 private:

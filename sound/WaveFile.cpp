@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace lember {
 
@@ -50,41 +53,84 @@ struct SampleFormat {
     std::size_t blockAlign = 0; // bytes per frame
 };
 
-std::optional<SampleFormat> parseFormatChunk(Bytes body) {
+WaveRefusal refuse(WaveFault fault, std::string reason) {
+    return {fault, std::move(reason)};
+}
+
+std::string hex16(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+std::string channelsText(int channels) {
+    return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+}
+
+Outcome<SampleFormat, WaveRefusal> parseFormatChunk(Bytes body) {
     if (body.size() < 16) {
-        return std::nullopt;
+        return refuse(WaveFault::MalformedFormat,
+                      "a format chunk of " + std::to_string(body.size()) + " bytes, too short");
     }
     std::uint16_t tag = readU16(body, 0);
     const int channels = readU16(body, 2);
     const std::uint32_t sampleRate = readU32(body, 4);
     const std::size_t blockAlign = readU16(body, 12);
     const int bits = readU16(body, 14);
+    const std::string size = std::to_string(bits) + "-bit";
 
     if (tag == kFormatExtensible) {
         if (body.size() < 40 || readU16(body, 16) < 22) {
-            return std::nullopt;
+            return refuse(WaveFault::MalformedFormat,
+                          "WAVE_FORMAT_EXTENSIBLE with a format chunk too short for it");
         }
         const int validBits = readU16(body, 18);
-        if (validBits > bits || std::memcmp(body.data() + 26, kGuidSuffix, 14) != 0) {
-            return std::nullopt;
+        if (validBits > bits) {
+            return refuse(WaveFault::MalformedFormat, size + " WAVE_FORMAT_EXTENSIBLE claiming " +
+                                                          std::to_string(validBits) +
+                                                          " valid bits");
+        }
+        if (std::memcmp(body.data() + 26, kGuidSuffix, 14) != 0) {
+            return refuse(WaveFault::UnsupportedEncoding,
+                          size + " WAVE_FORMAT_EXTENSIBLE with an unknown sub-format");
         }
         tag = readU16(body, 24);
+        if (tag != kFormatPcm && tag != kFormatFloat) {
+            return refuse(WaveFault::UnsupportedEncoding,
+                          size + " WAVE_FORMAT_EXTENSIBLE with sub-format " + hex16(tag) +
+                              ", neither PCM nor float");
+        }
     }
 
     SampleFormat format;
     if (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
         format.kind = SampleKind::Integer;
+    } else if (tag == kFormatPcm) {
+        return refuse(WaveFault::UnsupportedEncoding,
+                      size + " PCM; only 8, 16, 24 and 32 bits are read");
     } else if (tag == kFormatFloat && (bits == 32 || bits == 64)) {
         format.kind = SampleKind::Float;
+    } else if (tag == kFormatFloat) {
+        return refuse(WaveFault::UnsupportedEncoding,
+                      size + " float; only 32 and 64 bits are read");
     } else {
-        return std::nullopt;
+        return refuse(WaveFault::UnsupportedEncoding,
+                      "format " + hex16(tag) + ", neither PCM nor float (a compressed format?)");
     }
-    if (channels < 1 || channels > kMaxWaveChannels || sampleRate < kMinWaveSampleRate ||
-        sampleRate > kMaxWaveSampleRate) {
-        return std::nullopt;
+    if (channels < 1 || channels > kMaxWaveChannels) {
+        return refuse(WaveFault::UnsupportedChannels,
+                      channelsText(channels) + "; only mono and stereo are read");
+    }
+    if (sampleRate < kMinWaveSampleRate || sampleRate > kMaxWaveSampleRate) {
+        return refuse(WaveFault::UnsupportedSampleRate,
+                      "a sample rate of " + std::to_string(sampleRate) + " Hz; only " +
+                          std::to_string(kMinWaveSampleRate) + " to " +
+                          std::to_string(kMaxWaveSampleRate) + " Hz are read");
     }
     if (blockAlign != static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8)) {
-        return std::nullopt;
+        return refuse(WaveFault::InconsistentBlockAlign,
+                      "frames of " + std::to_string(blockAlign) + " bytes for " +
+                          channelsText(channels) + " of " + size + " samples");
     }
     format.channels = channels;
     format.sampleRate = static_cast<int>(sampleRate);
@@ -126,14 +172,22 @@ float decodeSample(Bytes data, std::size_t at, const SampleFormat& format) {
 
 } // namespace
 
-std::optional<WaveClip> parseWave(Bytes bytes) {
-    if (bytes.size() < 12 || bytes.size() > kMaxWaveFileBytes || !hasTag(bytes, 0, "RIFF") ||
-        !hasTag(bytes, 8, "WAVE")) {
-        return std::nullopt;
+WaveReading parseWave(Bytes bytes) {
+    if (bytes.size() > kMaxWaveFileBytes) {
+        return refuse(WaveFault::TooLarge,
+                      "larger than " + std::to_string(kMaxWaveFileBytes / (1024 * 1024)) + " MiB");
+    }
+    if (bytes.empty()) {
+        return refuse(WaveFault::NotWave, "an empty file");
+    }
+    if (bytes.size() < 12 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) {
+        return refuse(WaveFault::NotWave, "not a RIFF/WAVE file");
     }
     const std::size_t riffSize = readU32(bytes, 4);
     if (riffSize < 4 || riffSize > bytes.size() - 8) {
-        return std::nullopt;
+        return refuse(WaveFault::Truncated, "cut short: its header claims " +
+                                                std::to_string(riffSize + 8) + " bytes, it has " +
+                                                std::to_string(bytes.size()));
     }
     const std::size_t end = 8 + riffSize;
 
@@ -143,21 +197,25 @@ std::optional<WaveClip> parseWave(Bytes bytes) {
     while (!data && end - at >= 8) {
         const std::size_t bodySize = readU32(bytes, at + 4);
         const std::size_t bodyAt = at + 8;
+        const std::string name(reinterpret_cast<const char*>(bytes.data() + at), 4);
         if (bodySize > end - bodyAt) {
-            return std::nullopt;
+            return refuse(WaveFault::Truncated, "cut short: its \"" + name + "\" chunk claims " +
+                                                    std::to_string(bodySize) + " bytes, " +
+                                                    std::to_string(end - bodyAt) + " are left");
         }
         const Bytes body = bytes.subspan(bodyAt, bodySize);
         if (hasTag(bytes, at, "fmt ")) {
             if (format) {
-                return std::nullopt;
+                return refuse(WaveFault::TwoFormatChunks, "two format chunks");
             }
-            format = parseFormatChunk(body);
-            if (!format) {
-                return std::nullopt;
+            auto parsed = parseFormatChunk(body);
+            if (!parsed) {
+                return parsed.refusal();
             }
+            format = *parsed;
         } else if (hasTag(bytes, at, "data")) {
             if (!format) {
-                return std::nullopt;
+                return refuse(WaveFault::DataBeforeFormat, "sound data before its format chunk");
             }
             data = body;
         }
@@ -168,14 +226,22 @@ std::optional<WaveClip> parseWave(Bytes bytes) {
         }
     }
     if (!data) {
-        return std::nullopt;
+        return refuse(WaveFault::NoDataChunk,
+                      format ? "no sound data chunk" : "neither a format chunk nor sound data");
     }
 
     // A trailing partial frame carries no sound and is dropped.
     const std::size_t frames = data->size() / format->blockAlign;
-    if (frames == 0 || frames > static_cast<std::size_t>(kMaxClipSeconds) *
-                                    static_cast<std::size_t>(format->sampleRate)) {
-        return std::nullopt;
+    if (frames == 0) {
+        return refuse(WaveFault::NoFrames, "no sound: not one whole frame of data");
+    }
+    if (frames >
+        static_cast<std::size_t>(kMaxClipSeconds) * static_cast<std::size_t>(format->sampleRate)) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f",
+                      static_cast<double>(frames) / format->sampleRate);
+        return refuse(WaveFault::TooLong, std::string(seconds) + " seconds long; at most " +
+                                              std::to_string(kMaxClipSeconds) + " are played");
     }
 
     WaveClip clip;

@@ -4,10 +4,12 @@
 // checked against the bytes actually present before anything is allocated, and anything this
 // reader does not fully understand is refused rather than guessed at.
 
+#include "sound/Outcome.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace lember {
@@ -33,9 +35,35 @@ struct WaveClip {
     }
 };
 
+// What is wrong with a refused file.
+enum class WaveFault {
+    NotWave,         // no RIFF/WAVE header
+    TooLarge,        // more than kMaxWaveFileBytes
+    Truncated,       // a size in the file claims more bytes than there are
+    MalformedFormat, // the format chunk is too short or contradicts itself
+    TwoFormatChunks,
+    DataBeforeFormat,
+    NoDataChunk,
+    UnsupportedEncoding,    // compressed, or a sample size this reader does not decode
+    UnsupportedChannels,    // neither mono nor stereo
+    UnsupportedSampleRate,  // outside kMinWaveSampleRate..kMaxWaveSampleRate
+    InconsistentBlockAlign, // the frame size does not match the channels and sample size
+    NoFrames,               // not one whole frame of sound
+    TooLong,                // longer than kMaxClipSeconds
+};
+
+struct WaveRefusal {
+    WaveFault fault = WaveFault::NotWave;
+    // For a person: what the file is and why it is not played, with the file's own figures,
+    // e.g. "24-bit WAVE_FORMAT_EXTENSIBLE with an unknown sub-format".
+    std::string reason;
+};
+
+using WaveReading = Outcome<WaveClip, WaveRefusal>;
+
 // Decodes a whole file's bytes. Accepts integer PCM of 8, 16, 24 or 32 bits and IEEE float of 32
-// or 64 bits, mono or stereo, in the plain or the extensible format chunk. Returns nothing for a
+// or 64 bits, mono or stereo, in the plain or the extensible format chunk. Refuses, saying why, a
 // file that is malformed, inconsistent, empty of sound or outside the limits above.
-std::optional<WaveClip> parseWave(std::span<const std::uint8_t> bytes);
+WaveReading parseWave(std::span<const std::uint8_t> bytes);
 
 } // namespace lember

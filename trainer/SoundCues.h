@@ -4,6 +4,7 @@
 // modes. The player itself lives in the sound library; nothing here touches audio.
 
 #include "content/LetterCatalogue.h"
+#include "content/SoundFiles.h"
 
 #include <functional>
 #include <string>
@@ -27,9 +28,6 @@ enum class PlayMode {
     Asynchronous, // returns at once and replaces whatever is playing
     Synchronous,  // returns when the sound has ended
 };
-
-inline constexpr std::string_view kRightCueFile = "1Error2.wav";
-inline constexpr std::string_view kWrongCueFile = "1Error.wav";
 
 // Plays a wave file given by its bare name. A file that cannot be played is not the caller's
 // error: the player falls back on its own.

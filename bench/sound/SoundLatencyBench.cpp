@@ -8,6 +8,7 @@
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundLookup.h"
 #include "sound/WaveFile.h"
+#include "tests/support/wave/WaveFixtures.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -24,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kLetterSound = "1z1.wav";
 constexpr const char* kOtherLetterSound = "1z2.wav";
 
+SoundFolders programFolders() {
+    return SoundFolders{{".", LEMBER_BUILD_SOUND_DIR}};
+}
+
 // Making the player returns before the device is open; the device is ready when Device()
 // returns. Closing is timed apart, since it happens only when the program ends.
 void createPlayer(benchmark::State& state) {
@@ -31,7 +36,7 @@ void createPlayer(benchmark::State& state) {
     double closeSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        auto player = std::make_unique<SdlSoundPlayer>();
+        auto player = std::make_unique<SdlSoundPlayer>(programFolders());
         const Clock::time_point made = Clock::now();
         state.SetLabel(player->device().driver);
         const Clock::time_point ready = Clock::now();
@@ -48,14 +53,14 @@ void createPlayer(benchmark::State& state) {
 BENCHMARK(createPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void loadLetterSound(benchmark::State& state) {
-    const auto file = findSoundFile(kLetterSound, defaultSoundFolders());
-    if (!file) {
-        state.SkipWithError("1z1.wav is not in the working directory or the sound folder");
-        return;
-    }
+    const PinnedFolders folders(programFolders());
     for (auto _ : state) {
-        const auto bytes = readSoundFile(*file, kMaxWaveFileBytes);
-        const auto clip = bytes ? parseWave(*bytes) : std::nullopt;
+        const auto file = readSoundFile(kLetterSound, folders, kMaxWaveFileBytes);
+        if (!file || !file->bytes) {
+            state.SkipWithError("1z1.wav is not in the working directory or the sound folder");
+            return;
+        }
+        const WaveReading clip = parseWave(*file->bytes);
         auto samples = clip ? convertClip(*clip, {44100, 2}) : std::nullopt;
         if (!samples) {
             state.SkipWithError("1z1.wav does not load");
@@ -66,10 +71,42 @@ void loadLetterSound(benchmark::State& state) {
 }
 BENCHMARK(loadLetterSound)->Unit(benchmark::kMicrosecond);
 
+// The largest file the reader takes that needs resampling: 20 seconds of 16-bit stereo at 48 kHz,
+// 3.7 MiB, read and converted as the player's thread does for a synchronous request. Its time
+// against the player's bound on waiting for a file (kFileWait) shows that no file within the
+// limits is replaced by the alert on a working machine.
+void loadLargestFile(benchmark::State& state) {
+    fixtures::WaveLayout layout;
+    layout.channels = 2;
+    layout.sampleRate = 48000;
+    const fixtures::Bytes frame = [] {
+        fixtures::Bytes both = fixtures::encodeSample(0.5, fixtures::kPcm, 16);
+        const fixtures::Bytes right = fixtures::encodeSample(-0.25, fixtures::kPcm, 16);
+        both.insert(both.end(), right.begin(), right.end());
+        return both;
+    }();
+    for (int f = 0; f < 20 * 48000; ++f) {
+        layout.data.insert(layout.data.end(), frame.begin(), frame.end());
+    }
+    const fixtures::Bytes bytes = fixtures::waveFile(layout);
+    for (auto _ : state) {
+        const WaveReading clip = parseWave(bytes);
+        auto samples = clip ? convertClip(*clip, {44100, 2}) : std::nullopt;
+        if (!samples) {
+            state.SkipWithError("the largest file does not load");
+            return;
+        }
+        benchmark::DoNotOptimize(samples->data());
+    }
+    state.counters["bound_ms"] = static_cast<double>(ClipPlayer::kFileWait.count());
+    state.counters["file_mib"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(loadLargestFile)->Unit(benchmark::kMillisecond);
+
 // Each iteration is one asynchronous request, timed from the call to the moment the audio
 // callback hands the clip's first samples to the device.
 void requestToFirstSample(benchmark::State& state) {
-    SdlSoundPlayer player;
+    SdlSoundPlayer player(programFolders());
     const SdlSoundPlayer::Output device = player.device();
     if (device.sampleRate == 0) {
         state.SkipWithError("no audio device, not even the silent one");
@@ -113,7 +150,7 @@ BENCHMARK(requestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // Each iteration times both calls together; overtaken_heard is the share of iterations in which
 // the first clip still reached the device.
 void backToBackRequests(benchmark::State& state) {
-    SdlSoundPlayer player;
+    SdlSoundPlayer player(programFolders());
     if (player.device().sampleRate == 0) {
         state.SkipWithError("no audio device, not even the silent one");
         return;

@@ -33,7 +33,8 @@ enum PlayerKind : int { kSilent = 0, kSdl = 1 };
 SoundPlayer& player(benchmark::State& state) {
     // Records and plays nothing; cleared when a benchmark takes it, so it never grows far.
     static test::RecordingSoundPlayer silent;
-    static SdlSoundPlayer sdl;
+    // The program's own two sound folders.
+    static SdlSoundPlayer sdl(SoundFolders{{".", programSoundFolder().toStdString()}});
     if (state.range(0) == kSdl) {
         state.SetLabel("SDL " + sdl.device().driver);
         return sdl;

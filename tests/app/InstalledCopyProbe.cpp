@@ -5,7 +5,9 @@
 #include "app/LemberApplication.h"
 #include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
+#include "content/SoundFiles.h"
 #include "sound/SoundLookup.h"
+#include "sound/WaveFile.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
@@ -38,9 +40,12 @@ void expectFamily(const MainWindow& window, const QString& label, const char* fa
 
 void expectSoundInDataFolder(const std::string& name) {
     const std::filesystem::path folder =
-        std::filesystem::canonical((programSoundFolder()).toStdString());
-    const auto found = findSoundFile(name, defaultSoundFolders());
-    const bool inFolder = found && std::filesystem::canonical(*found).parent_path() == folder;
+        std::filesystem::canonical(programSoundFolder().toStdString());
+    // The folders the program looks in: the working directory, then its own sound folder.
+    const SoundFolders folders{{".", programSoundFolder().toStdString()}};
+    const auto found = readSoundFile(name, PinnedFolders(folders), kMaxWaveFileBytes);
+    const bool inFolder =
+        found && found->bytes && std::filesystem::canonical(found->place) == folder;
     expect(inFolder, QString::fromStdString("sound " + name));
 }
 
@@ -60,10 +65,8 @@ int main(int argc, char** argv) {
     expectFamily(window, controlName::rightCaption, kSansFontFamily);   // a score caption
     expectFamily(window, controlName::titleWords[0], kSerifFontFamily); // the title
 
-    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        expectSoundInDataFolder(soundFileName(n));
+    for (const std::string& name : soundFileNames()) {
+        expectSoundInDataFolder(name);
     }
-    expectSoundInDataFolder(std::string(kRightCueFile));
-    expectSoundInDataFolder(std::string(kWrongCueFile));
     return failures == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // audible, of a sensible length, every letter different and all letters about equally loud.
 
 #include "content/LetterCatalogue.h"
+#include "content/SoundFiles.h"
 #include "sound/WaveFile.h"
 #include "tests/support/wave/WaveReader.h"
 
@@ -75,30 +76,28 @@ std::vector<std::uint8_t> fileBytes(const std::string& path) {
 }
 
 TEST(AllSounds, TheProgramsOwnReaderAcceptsEveryFile) {
-    std::vector<std::string> names = {"1Error.wav", "1Error2.wav"};
-    for (const lember::LetterEntry& letter : lember::allLetters()) {
-        names.push_back(lember::soundFileName(letter.number));
-    }
-    for (const std::string& name : names) {
+    for (const std::string& name : lember::soundFileNames()) {
         const auto clip = lember::parseWave(fileBytes(soundPath(name)));
-        ASSERT_TRUE(clip.has_value()) << name;
+        ASSERT_TRUE(clip) << name << ": " << clip.refusal().reason;
         EXPECT_EQ(clip->channels, 1) << name;
         EXPECT_GT(clip->frames(), 0u) << name;
     }
 }
 
 TEST(CueSounds, RightCueIsShortAndAudible) {
-    expectPlayable("1Error2.wav", readOrFail("1Error2.wav"), 0.2, 1.0);
+    const std::string right(lember::kRightCueFile);
+    expectPlayable(right, readOrFail(right), 0.2, 1.0);
 }
 
 // The wrong cue plays synchronously and holds the window while it lasts.
 TEST(CueSounds, WrongCueIsAudibleAndEndsWithinSevenTenthsOfASecond) {
-    expectPlayable("1Error.wav", readOrFail("1Error.wav"), 0.2, 0.7);
+    const std::string wrong(lember::kWrongCueFile);
+    expectPlayable(wrong, readOrFail(wrong), 0.2, 0.7);
 }
 
 TEST(CueSounds, CuesDifferFromEachOtherAndFromEveryLetter) {
-    const PcmWave right = readOrFail("1Error2.wav");
-    const PcmWave wrong = readOrFail("1Error.wav");
+    const PcmWave right = readOrFail(std::string(lember::kRightCueFile));
+    const PcmWave wrong = readOrFail(std::string(lember::kWrongCueFile));
     EXPECT_NE(right.samples, wrong.samples);
     for (const lember::LetterEntry& letter : lember::allLetters()) {
         const PcmWave wave = readOrFail(lember::soundFileName(letter.number));

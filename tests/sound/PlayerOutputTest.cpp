@@ -99,6 +99,8 @@ protected:
     std::filesystem::path share_ = root_.make("share");
     std::filesystem::path outputFile_ = root_.path() / "output.raw";
     std::unique_ptr<SdlSoundPlayer> player_;
+    // What the player said, line by line, in place of standard error.
+    std::shared_ptr<std::vector<std::string>> said_ = std::make_shared<std::vector<std::string>>();
 
     void SetUp() override {
         setEnvironment("SDL_AUDIODRIVER", "disk");
@@ -107,7 +109,10 @@ protected:
     }
 
     void openPlayer() {
-        player_ = std::make_unique<SdlSoundPlayer>(SoundFolders{{work_, share_}});
+        // Called on the player's thread only, which has ended when the player is gone.
+        player_ = std::make_unique<SdlSoundPlayer>(
+            SoundFolders{{work_, share_}},
+            [said = said_](const std::string& line) { said->push_back(line); });
         const SdlSoundPlayer::Output& device = player_->device();
         ASSERT_EQ(device.driver, "disk");
         ASSERT_EQ(device.sampleRate, kDiskFormat.sampleRate);
@@ -376,6 +381,8 @@ TEST_P(MalformedFileOutput, PlaysTheAlertAsAMissingFileWould) {
     player_->play("1z3.wav", PlayMode::Synchronous);
     const std::vector<float> left = closeAndListen();
     expectOnlyTheAlert(left, left.size());
+    ASSERT_EQ(said_->size(), 1u);
+    EXPECT_EQ(said_->front().rfind("1z3.wav in " + work_.string() + ": ", 0), 0u) << said_->front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedFileOutput, testing::ValuesIn(fixtures::malformedWaves()),

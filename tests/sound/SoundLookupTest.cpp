@@ -1,18 +1,25 @@
 #include "sound/SoundLookup.h"
 
+#include "content/SoundFiles.h"
+#include "tests/sound/FileSystemCases.h"
 #include "tests/sound/TempFolder.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace lember {
 namespace {
 
 TEST(SoundFileName, AcceptsTheProgramsSixtyTwoNamesOnly) {
-    for (const char* name :
-         {"1z1.wav", "1z9.wav", "1z10.wav", "1z60.wav", "1Error.wav", "1Error2.wav"}) {
+    const auto& names = soundFileNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 62u);
+    for (const std::string& name : names) {
         EXPECT_TRUE(isSoundFileName(name)) << name;
     }
+    EXPECT_EQ(names.front(), "1z1.wav");
+    EXPECT_EQ(names[59], "1z60.wav");
+    EXPECT_EQ(names[60], "1Error2.wav");
+    EXPECT_EQ(names[61], "1Error.wav");
     using namespace std::string_view_literals;
     for (const std::string_view name :
          {""sv, "."sv, ".."sv, "1z0.wav"sv, "1z61.wav"sv, "1z01.wav"sv, "1Z1.wav"sv, "1z1.WAV"sv,
@@ -22,12 +29,20 @@ TEST(SoundFileName, AcceptsTheProgramsSixtyTwoNamesOnly) {
     }
 }
 
+std::string text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 class SoundLookup : public testing::Test {
 protected:
     TempFolder root_;
     std::filesystem::path work_ = root_.make("work");
     std::filesystem::path share_ = root_.make("share");
     SoundFolders folders_{{work_, share_}};
+
+    std::optional<FoundSoundFile> read(std::string_view name, std::size_t maxBytes = 1000) const {
+        return readSoundFile(name, PinnedFolders(folders_), maxBytes);
+    }
 };
 
 TEST_F(SoundLookup, LooksInTheWorkingDirectoryBeforeTheSoundFolder) {
@@ -35,15 +50,14 @@ TEST_F(SoundLookup, LooksInTheWorkingDirectoryBeforeTheSoundFolder) {
     TempFolder::write(share_ / "1z7.wav", "s");
     TempFolder::write(share_ / "1z8.wav", "s");
 
-    EXPECT_EQ(findSoundFile("1z7.wav", folders_), work_ / "1z7.wav");
-    EXPECT_EQ(findSoundFile("1z8.wav", folders_), share_ / "1z8.wav");
-    EXPECT_EQ(findSoundFile("1z9.wav", folders_), std::nullopt);
-}
-
-TEST_F(SoundLookup, PassesOverAnythingThatIsNotARegularFile) {
-    std::filesystem::create_directory(work_ / "1Error.wav");
-    TempFolder::write(share_ / "1Error.wav", "s");
-    EXPECT_EQ(findSoundFile("1Error.wav", folders_), share_ / "1Error.wav");
+    const auto first = read("1z7.wav");
+    ASSERT_TRUE(first && first->bytes);
+    EXPECT_EQ(first->place, work_);
+    EXPECT_EQ(text(*first->bytes), "w");
+    const auto second = read("1z8.wav");
+    ASSERT_TRUE(second && second->bytes);
+    EXPECT_EQ(second->place, share_);
+    EXPECT_EQ(read("1z9.wav"), std::nullopt);
 }
 
 TEST_F(SoundLookup, NeverLooksUpANameOutsideTheProgramsOwn) {
@@ -52,28 +66,39 @@ TEST_F(SoundLookup, NeverLooksUpANameOutsideTheProgramsOwn) {
     TempFolder::write(nested / "1z1.wav", "w");
     TempFolder::write(root_.make("other") / "1z1.wav", "o");
     for (const char* name : {"../other/1z1.wav", "sub/1z1.wav", "1z1.wav/", "1z61.wav"}) {
-        EXPECT_EQ(findSoundFile(name, folders_), std::nullopt) << name;
+        EXPECT_EQ(read(name), std::nullopt) << name;
     }
     const std::string absolute = (work_ / "1z1.wav").string();
-    EXPECT_EQ(findSoundFile(absolute, folders_), std::nullopt);
+    EXPECT_EQ(read(absolute), std::nullopt);
 }
 
-TEST_F(SoundLookup, ReadsAWholeFileUpToTheLimitAndNoMore) {
-    TempFolder::write(work_ / "small", std::string(100, 'a'));
-    TempFolder::write(work_ / "large", std::string(101, 'a'));
-    const auto small = readSoundFile(work_ / "small", 100);
-    ASSERT_TRUE(small.has_value());
-    EXPECT_EQ(small->size(), 100u);
-    EXPECT_EQ(readSoundFile(work_ / "large", 100), std::nullopt);
-    EXPECT_EQ(readSoundFile(work_ / "missing", 100), std::nullopt);
-    EXPECT_EQ(readSoundFile(work_, 100), std::nullopt);
+TEST_F(SoundLookup, ReadsAWholeFileUpToTheLimitAndRefusesALargerOne) {
+    TempFolder::write(work_ / "1z1.wav", std::string(100, 'a'));
+    TempFolder::write(work_ / "1z2.wav", std::string(101, 'a'));
+    TempFolder::write(share_ / "1z2.wav", "s");
+    const auto small = read("1z1.wav", 100);
+    ASSERT_TRUE(small && small->bytes);
+    EXPECT_EQ(small->bytes->size(), 100u);
+    // Found, and refused: the smaller file of that name in the next folder is not used instead.
+    const auto large = read("1z2.wav", 100);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->place, work_);
+    ASSERT_FALSE(large->bytes);
+    EXPECT_EQ(large->bytes.refusal(), "larger than 100 bytes");
 }
 
-TEST(DefaultSoundFolders, AreTheWorkingDirectoryThenTheSoundFolderBesideTheProgram) {
-    const SoundFolders folders = defaultSoundFolders();
-    ASSERT_EQ(folders.places.size(), 2u);
-    EXPECT_EQ(folders.places[0], ".");
-    EXPECT_EQ(folders.places[1], std::filesystem::path(LEMBER_TEST_SOUND_DIR).lexically_normal());
+TEST_F(SoundLookup, ARelativeFolderIsTheOneUnderTheWorkingDirectoryOfThePinning) {
+    TempFolder::write(work_ / "1z1.wav", "w");
+    TempFolder::write(share_ / "1z1.wav", "s");
+    const WorkingDirectory restore;
+    std::filesystem::current_path(work_);
+    const PinnedFolders pinned(SoundFolders{{"."}});
+    EXPECT_EQ(pinned.describe("."), std::filesystem::canonical(work_).string());
+    EXPECT_EQ(pinned.describe(share_), share_.string());
+    std::filesystem::current_path(share_);
+    const auto file = readSoundFile("1z1.wav", pinned, 1000);
+    ASSERT_TRUE(file && file->bytes);
+    EXPECT_EQ(text(*file->bytes), "w");
 }
 
 } // namespace

@@ -11,38 +11,38 @@
 
 namespace {
 
-void Require(bool condition) {
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-bool WithinFullScale(float sample) {
+bool withinFullScale(float sample) {
     return std::isfinite(sample) && sample >= -1.0f && sample <= 1.0f;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto clip = lember::ParseWave({data, size});
+    const auto clip = lember::parseWave({data, size});
     if (!clip) {
         return 0;
     }
-    Require(clip->Channels >= 1 && clip->Channels <= lember::kMaxWaveChannels);
-    Require(clip->SampleRate >= lember::kMinWaveSampleRate &&
-            clip->SampleRate <= lember::kMaxWaveSampleRate);
-    Require(clip->Frames() > 0 && clip->Samples.size() % clip->Channels == 0);
-    Require(clip->Frames() <= static_cast<std::size_t>(lember::kMaxClipSeconds) * clip->SampleRate);
-    for (const float sample : clip->Samples) {
-        Require(WithinFullScale(sample));
+    require(clip->channels >= 1 && clip->channels <= lember::kMaxWaveChannels);
+    require(clip->sampleRate >= lember::kMinWaveSampleRate &&
+            clip->sampleRate <= lember::kMaxWaveSampleRate);
+    require(clip->frames() > 0 && clip->samples.size() % clip->channels == 0);
+    require(clip->frames() <= static_cast<std::size_t>(lember::kMaxClipSeconds) * clip->sampleRate);
+    for (const float sample : clip->samples) {
+        require(withinFullScale(sample));
     }
 
     constexpr lember::OutputFormat kOutput{44100, 2};
-    const auto converted = lember::ConvertClip(*clip, kOutput);
+    const auto converted = lember::convertClip(*clip, kOutput);
     if (converted) {
-        Require(!converted->empty() && converted->size() % kOutput.Channels == 0);
-        Require(converted->size() / kOutput.Channels <=
-                static_cast<std::size_t>(lember::kMaxClipSeconds) * kOutput.SampleRate);
+        require(!converted->empty() && converted->size() % kOutput.channels == 0);
+        require(converted->size() / kOutput.channels <=
+                static_cast<std::size_t>(lember::kMaxClipSeconds) * kOutput.sampleRate);
     }
     return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 // Larger inputs only slow the fuzzer down; the size limit itself is tested elsewhere.
 constexpr std::size_t kLargestSeed = 64 * 1024;
 
-bool WriteSeed(const std::filesystem::path& file, const lember::fixtures::Bytes& contents) {
+bool writeSeed(const std::filesystem::path& file, const lember::fixtures::Bytes& contents) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(contents.data()),
               static_cast<std::streamsize>(contents.size()));
@@ -29,14 +29,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
     int written = 0;
-    for (const auto& wave : lember::fixtures::MalformedWaves()) {
-        if (wave.Contents.size() <= kLargestSeed) {
-            written += WriteSeed(folder / ("malformed-" + wave.Name + ".wav"), wave.Contents);
+    for (const auto& wave : lember::fixtures::malformedWaves()) {
+        if (wave.contents.size() <= kLargestSeed) {
+            written += writeSeed(folder / ("malformed-" + wave.name + ".wav"), wave.contents);
         }
     }
-    for (const auto& format : lember::fixtures::WellFormedWaves()) {
-        written += WriteSeed(folder / ("format-" + format.Name + ".wav"),
-                             lember::fixtures::WaveFile(format.Layout));
+    for (const auto& format : lember::fixtures::wellFormedWaves()) {
+        written += writeSeed(folder / ("format-" + format.name + ".wav"),
+                             lember::fixtures::waveFile(format.layout));
     }
     std::printf("%d seeds in %s\n", written, folder.string().c_str());
     return written > 0 ? 0 : 1;

@@ -200,6 +200,15 @@ std::vector<NamedWave> malformedWaves() {
     layout.subFormatTag = 0x55; // MPEG layer 3
     addLayout("ExtensibleCompressed", layout);
 
+    // A sub-format GUID that is not one of the standard ones, whatever its first two bytes say.
+    layout = mono16();
+    layout.formatTag = kExtensible;
+    layout.bitsPerSample = 24;
+    layout.data = framesOf(layout, kWellFormedFrames);
+    Bytes unknownGuid = waveFile(layout);
+    unknownGuid[12 + 8 + 26] ^= 0xFF; // the first byte after the tag in the format chunk's GUID
+    add("ExtensibleUnknownSubFormat", unknownGuid);
+
     layout = mono16(0);
     addLayout("NoFrames", layout);
     layout = mono16(0);

@@ -1,0 +1,43 @@
+#pragma once
+
+// Where the player's sound goes: the one thing a platform's sound service has to provide. The
+// player opens, uses and closes it only on its own thread, and leaves that thread behind, blocked,
+// when the device stops answering, so a device may block in any call without holding the program.
+
+#include "sound/Outcome.h"
+#include "sound/OutputFormat.h"
+#include "sound/WaveFile.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lember {
+
+class OutputDevice {
+public:
+    struct Description {
+        std::string driver; // the service's own name for it; "dummy" for a silent one
+        int sampleRate = 0;
+        int channels = 0;
+        int bufferFrames = 0;
+    };
+    // Writes `frames` interleaved frames of output to `out`.
+    using Render = std::function<void(float* out, std::size_t frames)>;
+
+    virtual ~OutputDevice() = default;
+
+    // Opens the device, which from then on calls render from a thread of its own for every buffer
+    // until close. Nothing when no device could be opened.
+    virtual std::optional<Description> open(Render render) = 0;
+    // Stops calling render and lets the device go. Only after an open that succeeded.
+    virtual void close() = 0;
+    // A decoded clip in the opened device's format, or why it cannot be.
+    virtual Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) = 0;
+    // Called last on the player's thread, to free what the service keeps for that thread.
+    virtual void leaveThread() {}
+};
+
+} // namespace lember

@@ -1,0 +1,151 @@
+#include "sound/SdlOutputDevice.h"
+
+#include "sound/ClipConversion.h"
+
+#include <SDL.h>
+#include <mutex>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
+namespace lember {
+
+namespace {
+
+constexpr int kPreferredRate = 44100;
+constexpr int kPreferredChannels = 2;
+constexpr Uint16 kBufferFrames = 512;
+
+// SDL's audio subsystem is started and stopped for the whole process; two players (a new one
+// while an old one's thread still closes its device) take turns.
+std::mutex& subsystemLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+#ifdef __linux__
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own complaints to standard error, eight lines of them when there is no sound
+// card, before SDL moves on to another driver. SDL loads the library by name at run time; loaded
+// here first, the same copy keeps a handler that says nothing. The library stays loaded.
+void silenceAlsa() {
+    static const bool silenced = [] {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return false;
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        const auto setHandler =
+            reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        return setHandler != nullptr && setHandler(&ignoreAlsaMessage) == 0;
+    }();
+    static_cast<void>(silenced);
+}
+#else
+void silenceAlsa() {}
+#endif
+
+} // namespace
+
+SdlOutputDevice::~SdlOutputDevice() {
+    close();
+}
+
+std::optional<OutputDevice::Description> SdlOutputDevice::open(Render render) {
+    const std::lock_guard guard(subsystemLock());
+    render_ = std::move(render);
+    // Without this SDL takes over SIGINT and SIGTERM, and the program could no longer be stopped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Лэмбэр");
+    silenceAlsa();
+    if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
+        return std::nullopt;
+    }
+    return description_;
+}
+
+bool SdlOutputDevice::openWithDriver(const char* driver) {
+    if (driver != nullptr) {
+        // Stronger than the SDL_AUDIODRIVER environment variable, which is what failed.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    }
+    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (driver != nullptr) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (!initialised) {
+        return false;
+    }
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = kPreferredRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kPreferredChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = [](void* self, Uint8* stream, int length) {
+        static_cast<SdlOutputDevice*>(self)->fill(stream, length);
+    };
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    const bool usable = id != 0 && obtained.freq >= kMinWaveSampleRate &&
+                        obtained.freq <= kMaxWaveSampleRate && obtained.channels >= 1 &&
+                        obtained.format == AUDIO_F32SYS;
+    if (!usable) {
+        if (id != 0) {
+            SDL_CloseAudioDevice(id);
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+
+    deviceId_ = id;
+    audioInitialised_ = true;
+    const char* name = SDL_GetCurrentAudioDriver();
+    description_ = {name != nullptr ? name : "", obtained.freq, obtained.channels,
+                    obtained.samples};
+    SDL_PauseAudioDevice(deviceId_, 0);
+    return true;
+}
+
+void SdlOutputDevice::close() {
+    const std::lock_guard guard(subsystemLock());
+    if (deviceId_ != 0) {
+        SDL_CloseAudioDevice(deviceId_);
+        deviceId_ = 0;
+    }
+    if (audioInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioInitialised_ = false;
+        // The program uses SDL for nothing else; once no part of it is in use, SDL_Quit also
+        // frees the hints set above.
+        if (SDL_WasInit(0) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
+Outcome<std::vector<float>, std::string> SdlOutputDevice::convert(const WaveClip& clip) {
+    auto samples = convertClip(clip, {description_.sampleRate, description_.channels});
+    if (!samples) {
+        return std::string("cannot be converted to the output's ") +
+               std::to_string(description_.sampleRate) + " Hz, or would last longer than " +
+               std::to_string(kMaxClipSeconds) + " seconds";
+    }
+    return std::move(*samples);
+}
+
+void SdlOutputDevice::leaveThread() {
+    SDL_TLSCleanup();
+}
+
+void SdlOutputDevice::fill(std::uint8_t* stream, int length) {
+    render_(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+}
+
+} // namespace lember

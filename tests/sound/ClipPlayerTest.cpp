@@ -1,0 +1,345 @@
+// The clip player on an output device in memory: what the device was given is what a listener
+// would have heard. The device can be held in its open, its close or its conversion, as a sound
+// server or a file share that stops answering would hold it.
+
+#include "sound/ClipPlayer.h"
+
+#include "sound/AlertSound.h"
+#include "tests/sound/FileSystemCases.h"
+#include "tests/sound/TempFolder.h"
+#include "tests/support/wave/WaveFixtures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lember {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kRate = 44100;
+
+// What the test and its device share; outlives a device left behind by the player.
+struct DeviceControl {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool holdOpen = false;
+    bool holdClose = false;
+    bool holdConvert = false;
+    std::vector<float> heard;
+
+    void hold(bool DeviceControl::*which) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return !(this->*which); });
+    }
+    void releaseAll() {
+        {
+            const std::lock_guard guard(lock);
+            holdOpen = holdClose = holdConvert = false;
+        }
+        changed.notify_all();
+    }
+    std::vector<float> heardSoFar() {
+        const std::lock_guard guard(lock);
+        return heard;
+    }
+};
+
+// Mono at 44.1 kHz, asking for a buffer of 512 frames every 2 ms: faster than real time, so the
+// tests are quick, and steady, as a device is.
+class MemoryDevice final : public OutputDevice {
+public:
+    explicit MemoryDevice(std::shared_ptr<DeviceControl> control) : control_(std::move(control)) {}
+    ~MemoryDevice() override { stopRendering(); }
+
+    std::optional<Description> open(Render render) override {
+        control_->hold(&DeviceControl::holdOpen);
+        running_ = true;
+        renderer_ = std::thread([this, render = std::move(render)] {
+            std::vector<float> buffer(512);
+            while (running_) {
+                render(buffer.data(), buffer.size());
+                {
+                    const std::lock_guard guard(control_->lock);
+                    control_->heard.insert(control_->heard.end(), buffer.begin(), buffer.end());
+                }
+                std::this_thread::sleep_for(2ms);
+            }
+        });
+        return Description{"memory", kRate, 1, 512};
+    }
+    void close() override {
+        stopRendering();
+        control_->hold(&DeviceControl::holdClose);
+    }
+    Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) override {
+        control_->hold(&DeviceControl::holdConvert);
+        if (clip.sampleRate != kRate || clip.channels != 1) {
+            return std::string("not 44100 Hz mono");
+        }
+        return clip.samples;
+    }
+
+private:
+    void stopRendering() {
+        running_ = false;
+        if (renderer_.joinable()) {
+            renderer_.join();
+        }
+    }
+
+    std::shared_ptr<DeviceControl> control_;
+    std::atomic<bool> running_ = false;
+    std::thread renderer_;
+};
+
+// Whether a clip at this constant level sounded: a hundred samples in a row at it, which neither
+// the alert nor a fade has.
+bool levelHeard(const std::vector<float>& samples, float level) {
+    return std::search_n(samples.begin(), samples.end(), 100, level,
+                         [](float a, float b) { return std::abs(a - b) < 1e-6f; }) != samples.end();
+}
+
+// The middle of the alert, sample for sample.
+bool alertHeard(const std::vector<float>& samples) {
+    const std::vector<float> alert = synthesiseAlert({kRate, 1});
+    const auto middle = alert.begin() + static_cast<std::ptrdiff_t>(alert.size() / 2);
+    return std::search(samples.begin(), samples.end(), middle, middle + 200) != samples.end();
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class ClipPlayerTest : public testing::Test {
+protected:
+    TempFolder root_;
+    std::filesystem::path work_ = root_.make("work");
+    std::filesystem::path share_ = root_.make("share");
+    std::shared_ptr<DeviceControl> control_ = std::make_shared<DeviceControl>();
+    std::mutex messagesLock_;
+    std::vector<std::string> messages_;
+    std::unique_ptr<ClipPlayer> player_;
+
+    void TearDown() override {
+        player_.reset();
+        control_->releaseAll();
+    }
+
+    void makePlayer(SoundFolders folders) {
+        player_ = std::make_unique<ClipPlayer>(std::make_unique<MemoryDevice>(control_),
+                                               std::move(folders), [this](const std::string& line) {
+                                                   const std::lock_guard guard(messagesLock_);
+                                                   messages_.push_back(line);
+                                               });
+    }
+    std::vector<std::string> messages() {
+        const std::lock_guard guard(messagesLock_);
+        return messages_;
+    }
+};
+
+TEST_F(ClipPlayerTest, ARefusedFileIsNamedOnceWithItsFolderAndTheReason) {
+    fixtures::Bytes refused;
+    for (const fixtures::NamedWave& wave : fixtures::malformedWaves()) {
+        if (wave.name == "ExtensibleUnknownSubFormat") {
+            refused = wave.contents;
+        }
+    }
+    TempFolder::write(work_ / "1z5.wav", refused);
+    TempFolder::write(share_ / "1z5.wav", fixtures::constantWave(0.5, 0.1));
+    const WorkingDirectory restore;
+    std::filesystem::current_path(work_);
+    makePlayer(SoundFolders{{".", share_}});
+    player_->play("1z5.wav", PlayMode::Synchronous);
+    player_->play("1z5.wav", PlayMode::Synchronous);
+    player_->play("1z6.wav", PlayMode::Synchronous); // missing everywhere: the alert, no word
+
+    EXPECT_EQ(messages(), std::vector<std::string>{
+                              "1z5.wav in " + std::filesystem::canonical(work_).string() +
+                              ": 24-bit WAVE_FORMAT_EXTENSIBLE with an unknown sub-format; "
+                              "playing the alert instead"});
+    const std::vector<float> heard = control_->heardSoFar();
+    EXPECT_TRUE(alertHeard(heard));
+    EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the sound folder's file played in its place";
+}
+
+// Made in place of a sound file; returns why it could not be made, or nothing.
+struct HostileFile {
+    std::string name;
+    std::function<std::string(const std::filesystem::path& file)> make;
+    bool passedOver = true; // not a file: the next folder's is played; else refused, the alert
+};
+
+void PrintTo(const HostileFile& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+std::vector<HostileFile> hostileFiles() {
+    return {
+        {"Fifo",
+         [](const std::filesystem::path& file) -> std::string {
+             return mkfifo(file.c_str(), 0600) == 0 ? "" : "no FIFO";
+         }},
+        {"Socket",
+         [](const std::filesystem::path& file) -> std::string {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (file.string().size() >= sizeof address.sun_path) {
+                 return "the socket's path is too long";
+             }
+             file.string().copy(address.sun_path, sizeof address.sun_path - 1);
+             // Left open: it listens until the test program ends.
+             const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+             return bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                            listen(listening, 1) == 0
+                        ? ""
+                        : "no socket";
+         }},
+        {"Directory",
+         [](const std::filesystem::path& file) -> std::string {
+             return std::filesystem::create_directory(file) ? "" : "no directory";
+         }},
+        {"EndlessDeviceBehindASymlink",
+         [](const std::filesystem::path& file) -> std::string {
+             return symlink("/dev/zero", file.c_str()) == 0 ? "" : "no symlink";
+         }},
+        {"FileUnderALease",
+         [](const std::filesystem::path& file) -> std::string {
+             TempFolder::write(file, fixtures::constantWave(0.25, 0.1));
+             // Held for the rest of the test program: every other open breaks the lease, and
+             // one that waits for that would wait 45 seconds by default.
+             const int held = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+             if (held < 0 || fcntl(held, F_SETLEASE, F_WRLCK) != 0) {
+                 return std::string("this system refuses a lease on a file here: ") +
+                        std::strerror(errno);
+             }
+             return "";
+         },
+         false},
+    };
+}
+
+class HostileFileUnderASoundName : public ClipPlayerTest,
+                                   public testing::WithParamInterface<HostileFile> {
+protected:
+    const LeaseSignalIgnored ignored_;
+};
+
+TEST_P(HostileFileUnderASoundName, IsRefusedAtOnce) {
+    const std::string unmade = GetParam().make(work_ / "1Error.wav");
+    if (!unmade.empty()) {
+        GTEST_SKIP() << unmade;
+    }
+    TempFolder::write(share_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));
+    makePlayer(SoundFolders{{work_, share_}});
+    player_->play("1Error.wav", PlayMode::Synchronous);
+
+    // A reader held by the file would have been given up on, and the alert played instead.
+    const std::vector<float> heard = control_->heardSoFar();
+    if (GetParam().passedOver) {
+        EXPECT_TRUE(levelHeard(heard, 0.5f)) << "the sound folder's file was not played";
+        EXPECT_FALSE(alertHeard(heard));
+        EXPECT_TRUE(messages().empty());
+    } else {
+        EXPECT_TRUE(alertHeard(heard));
+        EXPECT_FALSE(levelHeard(heard, 0.25f) || levelHeard(heard, 0.5f));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_NE(messages()[0].find("lease"), std::string::npos) << messages()[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileFileUnderASoundName, testing::ValuesIn(hostileFiles()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ClipPlayerTest, AWorkingDirectoryLongerThanTheSystemLimitStillFindsItsOwnSound) {
+    TempFolder::write(share_ / "1z5.wav", fixtures::constantWave(0.5, 0.1));
+    const DeepWorkingDirectory deep(root_.path());
+    ASSERT_GT(deep.pathLength(), static_cast<std::size_t>(PATH_MAX));
+    TempFolder::write("1z5.wav", fixtures::constantWave(0.25, 0.1));
+    makePlayer(SoundFolders{{".", share_}});
+    player_->play("1z5.wav", PlayMode::Synchronous);
+    const std::vector<float> heard = control_->heardSoFar();
+    EXPECT_TRUE(levelHeard(heard, 0.25f)) << "the working directory's own file was not played";
+    EXPECT_FALSE(levelHeard(heard, 0.5f));
+}
+
+TEST_F(ClipPlayerTest, ASynchronousSoundNotReadyInTimeIsReplacedByTheAlertAndNeverHeard) {
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));
+    TempFolder::write(work_ / "1z9.wav", fixtures::constantWave(-0.5, 0.05));
+    makePlayer(SoundFolders{{work_}});
+    ASSERT_EQ(player_->device().driver, "memory");
+    control_->holdConvert = true; // the file's sound takes as long as the test wants
+    const Clock::time_point start = Clock::now();
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    const double waited = secondsSince(start);
+    control_->releaseAll();
+    player_->play("1z9.wav", PlayMode::Synchronous);
+
+    // The wait for the file, then the alert: bounded, not the time the file took.
+    EXPECT_GE(waited, std::chrono::duration<double>(ClipPlayer::kFileWait).count());
+    EXPECT_LT(waited, 3.0);
+    const std::vector<float> heard = control_->heardSoFar();
+    EXPECT_TRUE(alertHeard(heard));
+    EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the late sound was heard after all";
+    EXPECT_TRUE(levelHeard(heard, -0.5f));
+}
+
+// A device held in its open or its close stands for a sound server that accepts the connection and
+// never answers, or one stopped mid-session: neither the caller nor the close may wait for it.
+struct StalledDevice {
+    std::string name;
+    bool holdOpen = false;
+    bool holdClose = false;
+};
+
+void PrintTo(const StalledDevice& stalled, std::ostream* out) {
+    *out << stalled.name;
+}
+
+class StalledDeviceTest : public ClipPlayerTest,
+                          public testing::WithParamInterface<StalledDevice> {};
+
+TEST_P(StalledDeviceTest, HoldsNeitherTheSynchronousRequestNorTheClose) {
+    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));
+    control_->holdOpen = GetParam().holdOpen;
+    control_->holdClose = GetParam().holdClose;
+    makePlayer(SoundFolders{{work_}});
+    const Clock::time_point asked = Clock::now();
+    player_->play("1Error.wav", PlayMode::Synchronous);
+    player_->play("1z1.wav", PlayMode::Asynchronous);
+    EXPECT_LT(secondsSince(asked), 3.0);
+
+    const Clock::time_point closing = Clock::now();
+    player_.reset();
+    const double closed = secondsSince(closing);
+    EXPECT_LT(closed, 1.0);
+    EXPECT_GE(closed + 0.05, GetParam().holdOpen || GetParam().holdClose
+                                 ? std::chrono::duration<double>(ClipPlayer::kCloseWait).count()
+                                 : 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledDeviceTest,
+                         testing::Values(StalledDevice{"InItsOpen", true, false},
+                                         StalledDevice{"InItsClose", false, true},
+                                         StalledDevice{"Never", false, false}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace lember
