@@ -10,6 +10,7 @@
 // long as the cue. The counter paints_per_event tells how many widgets each event repainted, and
 // shows that the repaint is part of the figure.
 
+#include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
 #include "sound/SdlSoundPlayer.h"
 #include "tests/support/RecordingSoundPlayer.h"
