@@ -9,12 +9,55 @@
 #include "ui/QtConversions.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <optional>
 
 namespace lember {
 
 namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Installed on the application, it swallows the user's input to every window and control of the
+// program, so that nothing of it is queued for later.
+class InputSwallower final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return (watched->isWidgetType() || watched->isWindowType()) && isUserInput(event->type());
+    }
+};
 
 // A colour for a label, or none for the desktop's window text colour.
 std::optional<QColor> labelColour(TextColour colour) {
@@ -76,7 +119,8 @@ PictureBox* createPicture(QWidget* parent, const QString& name, std::string_view
 } // namespace
 
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
-    : QMainWindow(parent), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_) {
+    : QMainWindow(parent), player_(player), draw_(std::move(clock)), cues_(player),
+      trainer_(*this, cues_, draw_) {
     setObjectName(controlName::mainWindow);
     setWindowTitle(program::kName);
     setFont(designedFont(kMainWindowFont));
@@ -111,11 +155,18 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
 
     createMenu();
 
+    // The wrong-answer cue plays synchronously; while it does, the player asks the window whether
+    // to go on.
+    inputSwallower_ = new InputSwallower(this);
+    player_.setWaitHook([this] { return keepPlayingCue(); });
+
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    player_.setWaitHook({});
+}
 
 void MainWindow::createTitle(QWidget* client) {
     createPicture(client, controlName::topPicture, kTopPicture.resource, kTopPicture.box);
@@ -244,8 +295,22 @@ void MainWindow::setAdvanceTimer(bool enabled) {
     }
 }
 
+// A press is handled to its end before anything else reaches the trainer. Its wrong-answer cue
+// blocks this thread; a press arriving meanwhile by another road than the user's input (which is
+// swallowed) is dropped as well, and the advance tick that fell due comes right after.
 void MainWindow::onLetterClicked(LetterNumber n) {
-    trainer_.letterPressed(n);
+    if (handlingPress_) {
+        return;
+    }
+    closeAsked_ = false;
+    {
+        const QScopedValueRollback handling(handlingPress_, true);
+        trainer_.letterPressed(n);
+    }
+    if (tickWaiting_) {
+        tickWaiting_ = false;
+        trainer_.advanceTimerElapsed();
+    }
 }
 
 void MainWindow::onTestModeClicked() {
@@ -257,6 +322,10 @@ void MainWindow::onLearningModeClicked() {
 }
 
 void MainWindow::onAdvanceTimeout() {
+    if (handlingPress_) {
+        tickWaiting_ = true;
+        return;
+    }
     trainer_.advanceTimerElapsed();
 }
 
@@ -274,9 +343,25 @@ const PictureBox* MainWindow::cardPicture(LetterNumber n) const {
     return isLetter(n) ? cards_[static_cast<std::size_t>(n - 1)].picture : nullptr;
 }
 
-// A closed window takes no more ticks: a quiz's pending advance is dropped with it.
+// While the wrong-answer cue plays the window goes on being drawn and can be closed, but what the
+// user presses, clicks or types meanwhile is swallowed rather than queued: otherwise every press
+// would play the whole cue again once this one ended. A close ends the cue at once.
+bool MainWindow::keepPlayingCue() {
+    if (!closeAsked_) {
+        QCoreApplication* application = QCoreApplication::instance();
+        application->installEventFilter(inputSwallower_);
+        QCoreApplication::processEvents();
+        application->removeEventFilter(inputSwallower_);
+    }
+    return !closeAsked_;
+}
+
+// A closed window takes no more ticks: a quiz's pending advance is dropped with it, and a cue that
+// is playing stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
     advanceTimer_->stop();
+    tickWaiting_ = false;
+    closeAsked_ = handlingPress_;
     QMainWindow::closeEvent(event);
 }
 

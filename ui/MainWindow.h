@@ -73,6 +73,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asked by the player every few milliseconds while the wrong-answer cue plays.
+    bool keepPlayingCue();
+
+private:
     struct CardControls {
         BevelPanel* panel = nullptr;
         PictureBox* picture = nullptr;
@@ -85,6 +89,7 @@ private:
     void createScorePanel(QWidget* client);
     void createMenu();
 
+    SoundPlayer& player_;
     LetterDraw draw_;
     FileSoundCues cues_;
     Trainer trainer_;
@@ -96,6 +101,13 @@ private:
     QLabel* rightCaption_ = nullptr;
     QLabel* errorCaption_ = nullptr;
     QTimer* advanceTimer_ = nullptr;
+
+    // While a press is being handled (and its wrong-answer cue plays): the user's input is
+    // swallowed, a tick that falls due waits for the press, and a close ends the cue.
+    QObject* inputSwallower_ = nullptr;
+    bool handlingPress_ = false;
+    bool tickWaiting_ = false;
+    bool closeAsked_ = false;
 };
 
 } // namespace lember
