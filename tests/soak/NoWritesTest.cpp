@@ -216,14 +216,17 @@ public:
         return menuHeight_ > 0 || fail("no menu bar above the client area");
     }
 
-    // Clicks the centre of `rect`, given in the client area, and lets the window settle.
-    void clickInClient(ScreenRect rect) {
+    // Clicks the centre of `rect`, given in the client area, and lets the window settle: nothing
+    // drawn for `quiet`.
+    void clickInClient(ScreenRect rect, milliseconds quiet = milliseconds(200)) {
         user_.click(client_.x + rect.x + rect.width / 2, client_.y + rect.y + rect.height / 2);
-        user_.waitUntilDrawnAndQuiet(window_, milliseconds(200), seconds(10));
+        user_.waitUntilDrawnAndQuiet(window_, quiet, seconds(10));
     }
+    // A wrong answer's cue (half a second) swallows the clicks made while it plays, and the window
+    // draws nothing new until it ends: the next click waits for longer than the cue.
     void clickLetter(LetterNumber n) {
         const Rect button = letterButtonRect(n);
-        clickInClient({button.x, button.y, button.width, button.height});
+        clickInClient({button.x, button.y, button.width, button.height}, milliseconds(1000));
     }
 
     // Opens the first menu ("Файл") with a click on its title; with `toHelp`, moves on to the
