@@ -45,8 +45,9 @@ public:
     // Takes one line for a person, without its line end.
     using MessageSink = std::function<void(const std::string& line)>;
 
-    // The longest a synchronous request waits for its sound to be loaded.
-    static constexpr std::chrono::milliseconds kFileWait{500};
+    // The longest a synchronous request waits for its sound to be loaded: several times what the
+    // largest file the reader takes costs on a busy machine (the sound benchmark's figure).
+    static constexpr std::chrono::milliseconds kFileWait{1000};
     // The longest closing the player waits for its thread.
     static constexpr std::chrono::milliseconds kCloseWait{500};
 

@@ -157,7 +157,7 @@ TEST(SoundServer, OneThatAcceptsAndNeverAnswersHoldsNeitherTheRequestNorTheExit)
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
     // The wait for the file and the alert's own length, both bounded.
     EXPECT_GE(requestSeconds(run), 0.0);
-    EXPECT_LT(requestSeconds(run), 1.5);
+    EXPECT_LT(requestSeconds(run), 2.0);
     EXPECT_LT(secondsBetween(*run.closing, *run.ended), 1.0);
 }
 
