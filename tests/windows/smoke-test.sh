@@ -1,0 +1,109 @@
+#!/bin/sh
+# Drives lember.exe under Wine on a private X server as a user would, with real X clicks: the
+# window is found by its Cyrillic title, a letter button shows its card, the test-mode button
+# shows a quiz card, the About box opens from the menu and Enter and its OK button close it, and "Выход" ends the
+# program with exit code 0. What the window shows is checked on screenshots of its card area.
+# Usage: smoke-test.sh WINE_RUN LEMBER_EXE
+set -eu
+wine_run=$(realpath "$1")
+program=$(realpath "$2")
+client_width=784
+client_height=542
+
+work=$(mktemp -d)
+xvfb_pid=
+wine_pid=
+cleanup() {
+    [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+# Started from an empty folder: the sounds are then found beside the executable.
+(cd "$work" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
+wine_pid=$!
+started=$(date +%s%N)
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
+[ -n "$window" ] || fail "no window titled Лэмбэр appeared"
+echo "window mapped $((($(date +%s%N) - started) / 1000000)) ms after start"
+
+# The X window holds the menu bar above the client area.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -eq "$client_width" ] || fail "window is $WIDTH px wide, not $client_width"
+menu=$((HEIGHT - client_height))
+[ "$menu" -gt 0 ] || fail "window is $HEIGHT px high: no room for the menu bar"
+
+click() { # x y in client coordinates
+    xdotool mousemove --window "$window" "$1" $(($2 + menu)) click 1
+    sleep 0.5
+}
+# The card area (395,7) 368 x 335 as a picture file.
+card_area() {
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null |
+        pnmcut -left 395 -top $((7 + menu)) -width 368 -height 335 >"$work/$1.pnm"
+}
+
+sleep 1
+card_area start
+click 54 368 # letter 1, "А а"
+card_area learning
+cmp -s "$work/start.pnm" "$work/learning.pnm" && fail "letter button 1 showed no card"
+click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
+card_area quiz
+cmp -s "$work/learning.pnm" "$work/quiz.pnm" && fail "the test-mode button showed no quiz card"
+
+open_about() {
+    click 70 $((-menu / 2)) # "Справка"
+    xdotool key Down Return
+    about=$(timeout 20 xdotool search --sync --onlyvisible --name '^Справка$' | head -n 1)
+    [ -n "$about" ] || fail "the About box did not open"
+}
+about_open() {
+    xdotool search --onlyvisible --name '^Справка$' >/dev/null
+}
+# Without a window manager nothing gives Wine's windows the keyboard: the test does, and Wine
+# drops the first key or click a new window gets, so each is tried up to three times.
+open_about
+for _ in 1 2 3; do
+    xdotool windowfocus "$about"
+    sleep 0.5
+    xdotool key Return
+    sleep 1
+    about_open || break
+done
+about_open && fail "Enter left the About box open"
+open_about
+for _ in 1 2 3; do
+    xdotool mousemove --window "$about" 170 235 click 1 # OK
+    sleep 1
+    about_open || break
+done
+about_open && fail "OK left the About box open"
+
+click 20 $((-menu / 2)) # "Файл"
+xdotool key Down Return
+for _ in $(seq 100); do
+    kill -0 "$wine_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$wine_pid" 2>/dev/null && fail "Выход did not end the program"
+status=0
+wait "$wine_pid" || status=$?
+wine_pid=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"

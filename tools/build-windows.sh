@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the Windows program on Debian: installs what is missing (apt-get, through sudo when not
+# root), cross-compiles lember.exe with MinGW-w64 and makes the portable zip and the installer in
+# build-windows/dist/. With --test it also runs the Windows tests under Wine (ctest).
+# Usage: tools/build-windows.sh [--test] [build folder]
+set -euo pipefail
+
+run_tests=false
+if [ "${1:-}" = "--test" ]; then
+    run_tests=true
+    shift
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-windows}
+
+packages=(
+    cmake make g++-mingw-w64-x86-64-posix icoutils nsis
+    fonts-liberation2 fonts-wine
+)
+if $run_tests; then
+    packages+=(googletest wine64 xvfb xdotool x11-apps netpbm)
+fi
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$($run_tests && echo ON || echo OFF)" \
+    "${launcher[@]}"
+cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" --target lember_dist
+if $run_tests; then
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure
+fi
+echo "Made:"
+ls -l "$build/dist"

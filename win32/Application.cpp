@@ -1,0 +1,48 @@
+#include "win32/Application.h"
+
+#include "win32/AboutDialog.h"
+#include "win32/DataFolder.h"
+#include "win32/DesignedFonts.h"
+#include "win32/ErrorBox.h"
+#include "win32/Handles.h"
+#include "win32/MainWindow.h"
+#include "win32/Pictures.h"
+#include "win32/SilentSoundPlayer.h"
+
+#include <commctrl.h>
+
+namespace lember::win32 {
+
+namespace {
+
+int runMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+} // namespace
+
+int Application::run(int showCommand) {
+    return guarded<int>(nullptr, 0, [&] {
+        const ComApartment com;
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+
+        // Owned here in the order they are needed; the windows go before what they draw and
+        // play with.
+        DesignedFonts fonts(programFontFolder());
+        Pictures pictures(instance_);
+        SilentSoundPlayer player;
+        MainWindow mainWindow(instance_, player, fonts, pictures);
+        AboutDialog aboutDialog(instance_, fonts, pictures);
+        mainWindow.setAboutDialog(&aboutDialog);
+        mainWindow.show(showCommand);
+        return runMessageLoop();
+    });
+}
+
+} // namespace lember::win32

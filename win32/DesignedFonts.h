@@ -1,0 +1,55 @@
+#pragma once
+
+// The fonts the layout tables name ("Times New Roman", "Tahoma", "MS Sans Serif"), as GDI fonts.
+// A family the system has is used as it is. For one it lacks, the program's own metric-compatible
+// font files are loaded from its fonts folder for this process alone: Liberation Serif stands for
+// "Times New Roman", the Tahoma-metric font for "Tahoma" and "MS Sans Serif". With neither the
+// family nor the file, GDI's font mapper picks its nearest font: texts still show, in another face.
+
+#include "content/Looks.h"
+#include "win32/Dpi.h"
+#include "win32/Handles.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace lember::win32 {
+
+// The face a designed family is drawn with when the system lacks it, and the files that hold it.
+struct FontStandIn {
+    std::string_view family;
+    std::wstring_view face;
+    std::vector<std::wstring_view> files;
+};
+const std::vector<FontStandIn>& fontStandIns();
+
+// True when GDI lists a family of that name, the process's private fonts included.
+bool hasFontFamily(std::wstring_view face);
+
+class DesignedFonts {
+public:
+    // Loads the stand-ins the system needs from fontFolder; missing or unreadable files are
+    // skipped.
+    explicit DesignedFonts(const std::filesystem::path& fontFolder);
+    ~DesignedFonts();
+    DesignedFonts(const DesignedFonts&) = delete;
+    DesignedFonts& operator=(const DesignedFonts&) = delete;
+
+    // The face name GDI is asked for when a table names `family`.
+    std::wstring faceName(std::string_view family) const;
+    // The font of `look` at `dpi`, made once and kept for the program's run.
+    HFONT font(const FontLook& look, Dpi dpi);
+
+    // The font files this process loaded for itself.
+    const std::vector<std::filesystem::path>& loadedFiles() const { return loaded_; }
+
+private:
+    std::vector<std::filesystem::path> loaded_;
+    std::map<std::string_view, std::wstring> faces_;
+    std::map<std::tuple<std::string_view, int, bool, int>, UniqueFont> fonts_;
+};
+
+} // namespace lember::win32

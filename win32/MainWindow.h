@@ -1,0 +1,108 @@
+#pragma once
+
+// The main window on Windows, the same shape as the Qt one in ui/MainWindow.h (read the map of
+// the program there). It builds itself from the same layout tables in content/, turns every user
+// event into one Trainer call (a letter button into letterPressed, the two mode buttons into
+// enterLearningMode and enterTestMode, the advance timer's tick into advanceTimerElapsed) and
+// carries out the TrainerView calls. The pictures, the title, the cards and the score panel are
+// painted by the window itself, so every text stands transparently on the picture below it; the
+// 62 buttons are real push buttons. Its window procedure only dispatches each message to a named
+// member function.
+
+#include "content/LetterCatalogue.h"
+#include "trainer/LetterDraw.h"
+#include "trainer/SoundCues.h"
+#include "trainer/Trainer.h"
+#include "trainer/TrainerView.h"
+#include "win32/DesignedFonts.h"
+#include "win32/Dpi.h"
+#include "win32/Handles.h"
+#include "win32/Pictures.h"
+
+#include <array>
+#include <string>
+#include <windows.h>
+
+namespace lember::win32 {
+
+class AboutDialog;
+
+class MainWindow final : public TrainerView {
+public:
+    // The window plays its sounds through `player`, draws with `fonts` and `pictures` and takes
+    // quiz targets from `clock`; all of them outlive the window. It is created hidden.
+    MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& fonts, Pictures& pictures,
+               SecondsClock clock = systemSeconds);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND handle() const { return window_.get(); }
+    void show(int showCommand);
+
+    // The dialog "О программе" shows; none set means the menu item does nothing.
+    void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
+
+    void setCardVisible(LetterNumber n, bool visible) override;
+    void setCardTextVisible(LetterNumber n, bool visible) override;
+    void setScoreVisible(bool visible) override;
+    void setErrorText(const std::string& text) override;
+    void setRightText(const std::string& text) override;
+    void setAdvanceTimer(bool enabled) override;
+
+    // The event handlers; every letter button shares one, told the button's number.
+    void onLetterClicked(LetterNumber n);
+    void onTestModeClicked();
+    void onLearningModeClicked();
+    void onAdvanceTimeout();
+    void onExitTriggered();
+    void onAboutTriggered();
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void onPaint();
+    void onCommand(int id);
+    void onDrawItem(const DRAWITEMSTRUCT& item);
+    void onDpiChanged(int dpi, const RECT& suggested);
+    void onThemeChanged();
+    void onClose();
+    void onDestroy();
+
+    void createMenu();
+    void createButtons();
+    void placeButtons();
+    void paintScene(HDC dc);
+    void paintCard(HDC dc, LetterNumber n);
+    void paintScorePanel(HDC dc);
+    RECT cardRect(LetterNumber n) const;
+    RECT scorePanelRect() const;
+    void invalidate(const RECT& area);
+
+    HINSTANCE instance_;
+    DesignedFonts& fonts_;
+    Pictures& pictures_;
+    LetterDraw draw_;
+    FileSoundCues cues_;
+    Trainer trainer_;
+    AboutDialog* aboutDialog_ = nullptr;
+
+    UniqueWindow window_;
+    Dpi dpi_;
+    UniqueTheme buttonTheme_;
+    std::array<HWND, kLetterCount> letterButtons_{};
+    HWND learningModeButton_ = nullptr;
+    HWND testModeButton_ = nullptr;
+
+    // What the painted controls show.
+    std::array<bool, kLetterCount> cardVisible_{};
+    std::array<bool, kLetterCount> cardTextVisible_{};
+    bool scoreVisible_ = true;
+    std::wstring rightText_ = L"0";
+    std::wstring errorText_ = L"0";
+    bool advanceTimerRunning_ = false;
+};
+
+} // namespace lember::win32
