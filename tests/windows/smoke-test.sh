@@ -3,10 +3,14 @@
 # window is found by its Cyrillic title, a letter button shows its card, the test-mode button
 # shows a quiz card, the About box opens from the menu and Enter and its OK button close it, and "Выход" ends the
 # program with exit code 0. What the window shows is checked on screenshots of its card area.
-# Usage: smoke-test.sh WINE_RUN LEMBER_EXE
+# The program runs in a copy of the tests' Wine prefix, so that its Wine server and desktop are
+# its own and on this test's X server, whatever other tests run beside it.
+# Usage: smoke-test.sh WINE_RUN LEMBER_EXE WINE_PREFIX WINESERVER
 set -eu
 wine_run=$(realpath "$1")
 program=$(realpath "$2")
+prefix=$(realpath "$3")
+wineserver=$4
 client_width=784
 client_height=542
 
@@ -15,6 +19,7 @@ xvfb_pid=
 wine_pid=
 cleanup() {
     [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
+    [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -35,8 +40,12 @@ done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
+cp -a "$prefix" "$work/prefix"
+LEMBER_WINE_PREFIX="$work/prefix"
+export LEMBER_WINE_PREFIX
+mkdir "$work/start"
 # Started from an empty folder: the sounds are then found beside the executable.
-(cd "$work" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
+(cd "$work/start" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
 wine_pid=$!
 started=$(date +%s%N)
 window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
@@ -59,14 +68,22 @@ card_area() {
         pnmcut -left 395 -top $((7 + menu)) -width 368 -height 335 >"$work/$1.pnm"
 }
 
+# Waits up to 10 s for the card area to differ from the screenshot `before`; saves it as `after`.
+card_area_changes() {
+    for _ in $(seq 20); do
+        card_area "$2"
+        cmp -s "$work/$1.pnm" "$work/$2.pnm" || return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 sleep 1
 card_area start
 click 54 368 # letter 1, "А а"
-card_area learning
-cmp -s "$work/start.pnm" "$work/learning.pnm" && fail "letter button 1 showed no card"
+card_area_changes start learning || fail "letter button 1 showed no card"
 click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
-card_area quiz
-cmp -s "$work/learning.pnm" "$work/quiz.pnm" && fail "the test-mode button showed no quiz card"
+card_area_changes learning quiz || fail "the test-mode button showed no quiz card"
 
 open_about() {
     click 70 $((-menu / 2)) # "Справка"
