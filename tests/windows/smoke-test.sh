@@ -82,14 +82,33 @@ sleep 1
 card_area start
 click 54 368 # letter 1, "А а"
 card_area_changes start learning || fail "letter button 1 showed no card"
+# LEMBER_SCREENSHOT_DIR names a folder to keep the window in learning mode in.
+if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 \
+        >"$LEMBER_SCREENSHOT_DIR/windows-learning-mode.png"
+fi
 click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
 card_area_changes learning quiz || fail "the test-mode button showed no quiz card"
 
-open_about() {
-    click 70 $((-menu / 2)) # "Справка"
+# A menu item is chosen by clicking its menu open and pressing Down and Enter; on a busy machine
+# the keys may come before the menu is up, so it is tried up to three times.
+choose_first_item() { # x of the menu in the menu bar
+    click "$1" $((-menu / 2))
+    sleep 0.5
     xdotool key Down Return
-    about=$(timeout 20 xdotool search --sync --onlyvisible --name '^Справка$' | head -n 1)
-    [ -n "$about" ] || fail "the About box did not open"
+}
+open_about() {
+    about=
+    for _ in 1 2 3; do
+        choose_first_item 70 # "Справка" / "О программе"
+        for _ in $(seq 20); do
+            about=$(xdotool search --onlyvisible --name '^Справка$' 2>/dev/null | head -n 1)
+            [ -n "$about" ] && return 0
+            sleep 0.5
+        done
+        xdotool key Escape Escape # close a menu left open
+    done
+    fail "the About box did not open"
 }
 about_open() {
     xdotool search --onlyvisible --name '^Справка$' >/dev/null
@@ -113,11 +132,13 @@ for _ in 1 2 3; do
 done
 about_open && fail "OK left the About box open"
 
-click 20 $((-menu / 2)) # "Файл"
-xdotool key Down Return
-for _ in $(seq 100); do
-    kill -0 "$wine_pid" 2>/dev/null || break
-    sleep 0.1
+for _ in 1 2 3; do
+    choose_first_item 20 # "Файл" / "Выход"
+    for _ in $(seq 100); do
+        kill -0 "$wine_pid" 2>/dev/null || break 2
+        sleep 0.1
+    done
+    xdotool key Escape Escape
 done
 kill -0 "$wine_pid" 2>/dev/null && fail "Выход did not end the program"
 status=0
