@@ -32,8 +32,6 @@ constexpr double kFadeSeconds = 0.005;
 constexpr std::chrono::milliseconds kSyncSlack{250};
 // How often a synchronous wait asks the wait hook whether to go on.
 constexpr std::chrono::milliseconds kHookInterval{10};
-// Far enough to stand for "no limit" without risking overflow in the clock's arithmetic.
-constexpr std::chrono::hours kNoLimit{24};
 
 // Loading a sound is never more urgent than what the thread that asked for it is doing: without
 // this, the scheduler lets the woken loader take the processor from the window in the middle of
