@@ -3,7 +3,7 @@
 // cues are heard on small speakers at the letters' loudness.
 
 #include "content/LetterCatalogue.h"
-#include "tests/assets/Spectrum.h"
+#include "tests/assets/SoundMeasures.h"
 #include "tests/support/wave/WaveReader.h"
 
 #include <algorithm>

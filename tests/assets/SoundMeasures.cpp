@@ -1,4 +1,4 @@
-#include "tests/assets/Spectrum.h"
+#include "tests/assets/SoundMeasures.h"
 
 #include <algorithm>
 #include <cmath>
