@@ -9,6 +9,7 @@
 #include "content/CardLayout.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace lember {
@@ -52,6 +53,64 @@ constexpr Point clientOrigin(const PanelLook& look) {
     const int offset = look.clientEdge ? kClientEdgeWidth : 0;
     return {offset, offset};
 }
+
+// The program's own light look. Its artwork is pale, so its texts need dark ink whatever the
+// desktop's theme is: both windows draw every palette role in these colours, never in the
+// desktop's. They are the colours the toolkit's default theme gives on a light desktop, so on
+// such a desktop nothing changes. A role has one colour for enabled controls (active and inactive
+// windows alike) and one for disabled ones.
+enum class PaletteRole {
+    WindowText,
+    Button,
+    Light,
+    Midlight,
+    Dark,
+    Mid,
+    Text,
+    BrightText,
+    ButtonText,
+    Base,
+    Window,
+    Shadow,
+    Highlight,
+    HighlightedText,
+    Link,
+    LinkVisited,
+    AlternateBase,
+    ToolTipBase,
+    ToolTipText,
+    PlaceholderText,
+};
+
+struct PaletteColour {
+    PaletteRole role;
+    Rgb enabled;
+    Rgb disabled;
+    std::uint8_t alpha = 255; // the same for both
+};
+
+inline constexpr std::array<PaletteColour, 20> kLightPalette{{
+    {PaletteRole::WindowText, {0, 0, 0}, {190, 190, 190}},
+    {PaletteRole::Button, {239, 239, 239}, {239, 239, 239}},
+    {PaletteRole::Light, {255, 255, 255}, {255, 255, 255}},
+    {PaletteRole::Midlight, {202, 202, 202}, {202, 202, 202}},
+    {PaletteRole::Dark, {159, 159, 159}, {190, 190, 190}},
+    {PaletteRole::Mid, {184, 184, 184}, {184, 184, 184}},
+    {PaletteRole::Text, {0, 0, 0}, {190, 190, 190}},
+    {PaletteRole::BrightText, {255, 255, 255}, {255, 255, 255}},
+    {PaletteRole::ButtonText, {0, 0, 0}, {190, 190, 190}},
+    {PaletteRole::Base, {255, 255, 255}, {239, 239, 239}},
+    {PaletteRole::Window, {239, 239, 239}, {239, 239, 239}},
+    {PaletteRole::Shadow, {118, 118, 118}, {177, 177, 177}},
+    {PaletteRole::Highlight, {48, 140, 198}, {145, 145, 145}},
+    {PaletteRole::HighlightedText, {255, 255, 255}, {255, 255, 255}},
+    {PaletteRole::Link, {0, 0, 255}, {0, 0, 255}},
+    {PaletteRole::LinkVisited, {255, 0, 255}, {255, 0, 255}},
+    {PaletteRole::AlternateBase, {247, 247, 247}, {247, 247, 247}},
+    {PaletteRole::ToolTipBase, {255, 255, 220}, {255, 255, 220}},
+    {PaletteRole::ToolTipText, {0, 0, 0}, {0, 0, 0}},
+    {PaletteRole::PlaceholderText, {0, 0, 0}, {0, 0, 0}, 128},
+}};
 
 // The main window. Its caption is the program's name.
 

@@ -5,6 +5,7 @@
 #include "ui/BevelPanel.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
+#include "ui/LightPalette.h"
 #include "ui/QtConversions.h"
 
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     setWindowTitle(qtText(layout.caption));
     setFixedSize(qtSize(layout.clientSize));
     setFont(designedFont(layout.font));
-    QPalette background = palette();
+    QPalette background = lightPalette();
     background.setColor(QPalette::Window, qtColour(layout.background));
     setPalette(background);
     setAutoFillBackground(true);

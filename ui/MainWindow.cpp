@@ -6,6 +6,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
+#include "ui/LightPalette.h"
 #include "ui/QtConversions.h"
 
 #include <QCloseEvent>
@@ -124,6 +125,7 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     setObjectName(controlName::mainWindow);
     setWindowTitle(program::kName);
     setFont(designedFont(kMainWindowFont));
+    setPalette(lightPalette());
 
     auto* client = new QWidget(this);
     client->setObjectName(controlName::mainClient);
@@ -242,13 +244,16 @@ void MainWindow::createMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(controlName::menuBar);
 
+    // The menus are windows of their own, which take the desktop's palette unless given one.
     QMenu* file = bar->addMenu(qtText(kMenuTexts.file));
+    file->setPalette(palette());
     file->setObjectName(controlName::fileMenu);
     QAction* exit = file->addAction(qtText(kMenuTexts.exit));
     exit->setObjectName(controlName::exitAction);
     connect(exit, &QAction::triggered, this, &MainWindow::onExitTriggered);
 
     QMenu* help = bar->addMenu(qtText(kMenuTexts.help));
+    help->setPalette(palette());
     help->setObjectName(controlName::helpMenu);
     QAction* about = help->addAction(qtText(kMenuTexts.about));
     about->setObjectName(controlName::aboutAction);

@@ -1,20 +1,17 @@
 // Every text that stands directly on the top picture (the title, the score and the cards' texts)
-// stays readable: the WCAG contrast ratio between the text's colour and the darkest pixel of the
-// picture behind the text is at least 4.5. Fuchsia and red cannot reach 4.5 on any background
-// (3.1 and 4.0 against white); for them the picture must keep at least nine tenths of the best
-// they can reach. The figures are printed.
+// stays readable: the contrast between the text's colour and the worst pixel of the picture
+// behind the text reaches what Contrast.h requires. The figures are printed.
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
 #include "tests/assets/ShippedFonts.h"
+#include "tests/support/Contrast.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -24,19 +21,6 @@ namespace {
 
 // The top picture's first row lies one pixel above the window's client area.
 constexpr int kTopPictureWindowY = lember::kTopPicture.box.y;
-
-double linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb rgb) {
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double contrastRatio(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 QRgb colourOf(lember::TextColour colour) {
     const lember::Rgb rgb = lember::colourValue(colour);
@@ -65,24 +49,8 @@ QRect labelRect(const TextOnPicture& text) {
 
 // The lowest contrast between the text and any picture pixel inside its label.
 double worstContrast(const QImage& picture, const TextOnPicture& text) {
-    const QRect onPicture = labelRect(text).translated(0, -kTopPictureWindowY) & picture.rect();
-    const double textLuminance = luminance(text.colour);
-    double worst = 21;
-    for (int y = onPicture.top(); y <= onPicture.bottom(); ++y) {
-        for (int x = onPicture.left(); x <= onPicture.right(); ++x) {
-            worst = std::min(worst, contrastRatio(textLuminance, luminance(picture.pixel(x, y))));
-        }
-    }
-    return worst;
-}
-
-// The best any background allows: the contrast against white.
-double bestPossible(QRgb colour) {
-    return contrastRatio(luminance(colour), 1.0);
-}
-
-double required(const TextOnPicture& text) {
-    return std::min(4.5, 0.9 * bestPossible(text.colour));
+    return lember::test::worstContrast(picture, labelRect(text).translated(0, -kTopPictureWindowY),
+                                       text.colour);
 }
 
 class TextsOnTopPicture : public testing::Test {
@@ -98,9 +66,11 @@ protected:
         ASSERT_FALSE(picture.isNull());
         for (const TextOnPicture& text : texts) {
             const double contrast = worstContrast(picture, text);
+            const double required = lember::test::requiredContrast(text.colour);
             std::printf("contrast %-28s %5.2f (needs %.1f, best possible %.2f)\n",
-                        text.name.c_str(), contrast, required(text), bestPossible(text.colour));
-            EXPECT_GE(contrast, required(text)) << text.name;
+                        text.name.c_str(), contrast, required,
+                        lember::test::bestContrast(text.colour));
+            EXPECT_GE(contrast, required) << text.name;
         }
     }
 };
