@@ -7,11 +7,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
-#include <sys/resource.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,13 +25,56 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kEndTimeout = std::chrono::seconds(3);
+constexpr auto kSoundPoll = std::chrono::milliseconds(2);
+// SDL names the thread that feeds a playback device "SDLAudioP" followed by the device's number.
+constexpr std::string_view kSdlPlaybackThread = "SDLAudioP";
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-double milliseconds(const timeval& time) {
-    return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+std::filesystem::path procFolder(pid_t pid) {
+    return std::filesystem::path("/proc") / std::to_string(pid);
+}
+
+// The process's peak resident memory so far (VmHWM), in MiB; 0 when it cannot be read.
+double peakResidentMiB(pid_t pid) {
+    std::ifstream status(procFolder(pid) / "status");
+    const std::string_view key = "VmHWM:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key)) {
+            return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0; // given in kB
+        }
+    }
+    return 0;
+}
+
+// The CPU time the process's threads have used so far, in milliseconds: the first field of each
+// thread's schedstat is the time it has run, in nanoseconds. A thread that has already ended is
+// not counted; the programs measured here end none before their first frame.
+double cpuMilliseconds(pid_t pid) {
+    double nanoseconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(procFolder(pid) / "task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ran = 0;
+        if (schedstat >> ran) {
+            nanoseconds += ran;
+        }
+    }
+    return nanoseconds / 1e6;
+}
+
+bool hasThreadNamed(pid_t pid, std::string_view prefix) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(procFolder(pid) / "task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A fresh home and working directory for one start, removed afterwards.
@@ -108,15 +153,15 @@ pid_t start(const std::string& program, const std::vector<std::string>& environm
     return child;
 }
 
-// Ends the child and collects its resource use.
-void end(pid_t child, rusage& usage) {
+// Ends the child and reaps it.
+void end(pid_t child) {
     int status = 0;
     kill(child, SIGTERM);
     const Clock::time_point deadline = Clock::now() + kEndTimeout;
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (waitpid(child, &status, WNOHANG) == 0) {
         if (Clock::now() > deadline) {
             kill(child, SIGKILL);
-            wait4(child, &status, 0, &usage);
+            waitpid(child, &status, 0);
             return;
         }
         usleep(1000);
@@ -125,8 +170,8 @@ void end(pid_t child, rusage& usage) {
 
 } // namespace
 
-LaunchResult FirstFrameTimer::launch(const std::string& program,
-                                     std::chrono::milliseconds timeout) {
+LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::milliseconds timeout,
+                                     std::chrono::milliseconds soundTimeout) {
     LaunchResult result;
     ScratchHome home;
     const std::vector<std::string> environment = childEnvironment(display_.displayName(), home);
@@ -140,7 +185,6 @@ LaunchResult FirstFrameTimer::launch(const std::string& program,
     }
     const Clock::time_point deadline = startedAt + timeout;
 
-    rusage usage{};
     int status = 0;
     bool exited = false;
     test::FirstFrame first;
@@ -154,7 +198,7 @@ LaunchResult FirstFrameTimer::launch(const std::string& program,
         }
         display_.pump(std::min(left, std::chrono::milliseconds(20)));
         first = display_.firstFrameOf(child);
-        if (!first.drawnAt && wait4(child, &status, WNOHANG, &usage) == child) {
+        if (!first.drawnAt && waitpid(child, &status, WNOHANG) == child) {
             exited = true;
             result.failure =
                 "ended before its first frame, " +
@@ -164,17 +208,28 @@ LaunchResult FirstFrameTimer::launch(const std::string& program,
         }
     }
 
-    if (!exited) {
-        end(child, usage);
+    if (exited) {
+        return result;
     }
+    if (first.drawnAt) {
+        result.peakRssMiB = peakResidentMiB(child);
+        result.cpuMs = cpuMilliseconds(child);
+        const Clock::time_point soundDeadline = Clock::now() + soundTimeout;
+        while (Clock::now() < soundDeadline) {
+            if (hasThreadNamed(child, kSdlPlaybackThread)) {
+                result.soundReadyMs = millisecondsBetween(*first.drawnAt, Clock::now());
+                break;
+            }
+            std::this_thread::sleep_for(kSoundPoll);
+        }
+    }
+    end(child);
     if (!first.drawnAt) {
         return result;
     }
     result.ok = true;
     result.mappedMs = millisecondsBetween(startedAt, *first.mappedAt);
     result.firstFrameMs = millisecondsBetween(startedAt, *first.drawnAt);
-    result.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
-    result.cpuMs = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return result;
 }
 

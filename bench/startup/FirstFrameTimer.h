@@ -5,12 +5,17 @@
 // the program. The display is watched by the tests' DesktopUser, which puts a Damage watch on each
 // new top-level window as soon as it is created; the first damage to a mapped window of the
 // program is its first frame. Each start gets a fresh, empty HOME (with the XDG folders inside it)
-// as its home and working directory, so nothing cached by an earlier start helps. The program is
-// ended once its first frame is in, and its peak resident memory and CPU time come from the kernel.
+// as its home and working directory, so nothing cached by an earlier start helps. The peak resident
+// memory and the CPU time of all its threads are read from the kernel the moment the first frame
+// is seen, so work the program leaves until after that frame does not count. Asked to, the timer
+// then waits for the program's sound device: the moment SDL's playback thread (which SDL starts
+// inside the call that opens a device, and names "SDLAudioP" and the device's number) appears
+// among the process's threads. The program is ended after that.
 
 #include "tests/support/DesktopUser.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace lember::bench {
@@ -22,6 +27,9 @@ struct LaunchResult {
     double firstFrameMs = 0;
     double peakRssMiB = 0;
     double cpuMs = 0; // user and system, all threads
+    // From the first frame to the sound device being open; empty when it did not open in time or
+    // was not waited for.
+    std::optional<double> soundReadyMs;
 };
 
 class FirstFrameTimer {
@@ -30,8 +38,10 @@ public:
     // Damage extension.
     explicit FirstFrameTimer(const std::string& displayName) : display_(displayName) {}
 
-    // Starts `program` (no arguments) and measures it; gives up after `timeout`.
-    LaunchResult launch(const std::string& program, std::chrono::milliseconds timeout);
+    // Starts `program` (no arguments) and measures it; gives up after `timeout`. With
+    // `soundTimeout` above zero it waits that long at most for the sound device after the frame.
+    LaunchResult launch(const std::string& program, std::chrono::milliseconds timeout,
+                        std::chrono::milliseconds soundTimeout = std::chrono::milliseconds(0));
 
 private:
     test::DesktopUser display_;

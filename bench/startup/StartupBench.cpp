@@ -1,8 +1,10 @@
 // Start-up benchmark: starts the trainer and a floor program (the least a Qt Widgets window of the
 // same shape costs) in turn on a private Xvfb display, several times each, and prints for each
 // the median, minimum and maximum time from exec to the first frame of its main window, the time
-// until the window is mapped, the peak resident memory and the CPU time, and the trainer's figures
-// as ratios to the floor's, taken round by round.
+// until the window is mapped, the peak resident memory and the CPU time up to that frame, and the
+// trainer's figures as ratios to the floor's, taken round by round; and for the trainer the time
+// from its first frame until its sound device is open, so that a letter pressed the moment the
+// window appears is heard.
 //
 //   lember_startup_bench [--runs N] [--display :N] PROGRAM FLOOR
 //
@@ -26,8 +28,12 @@ namespace lember::bench {
 namespace {
 
 constexpr double kFirstFrameTarget = 1.2;
-constexpr double kPeakMemoryTarget = 1.4;
+constexpr double kPeakMemoryTarget = 1.2;
+constexpr double kCpuTarget = 1.2;
+constexpr double kSoundReadyTargetMs = 250;
 constexpr auto kLaunchTimeout = std::chrono::seconds(20);
+// Far beyond the target, so that a slow start is measured rather than cut off.
+constexpr auto kSoundTimeout = std::chrono::seconds(3);
 
 struct Options {
     int runs = 10;
@@ -114,7 +120,9 @@ int run(const Options& options) {
     std::vector<std::vector<LaunchResult>> results(programs.size());
     for (int round = 0; round <= options.runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            LaunchResult result = timer.launch(programs[p], kLaunchTimeout);
+            // Only the trainer has a sound device to wait for.
+            const auto soundTimeout = p == 1 ? kSoundTimeout : std::chrono::milliseconds(0);
+            LaunchResult result = timer.launch(programs[p], kLaunchTimeout, soundTimeout);
             if (!result.ok) {
                 std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.failure.c_str());
                 return 1;
@@ -132,6 +140,7 @@ int run(const Options& options) {
                 displayName.c_str(), options.runs);
     std::printf("         first frame, ms           mapped, ms  peak resident memory, MiB   "
                 "CPU, ms\n");
+    std::printf("                                             (both up to the first frame)\n");
     std::printf("         median     min     max     median     median     min     max     "
                 "median\n");
     printRow("floor", floor);
@@ -156,7 +165,30 @@ int run(const Options& options) {
     std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.median,
                 memory.min, memory.max, kPeakMemoryTarget,
                 verdict(memory.median, kPeakMemoryTarget));
-    std::printf("  CPU time     %.2f x  (%.2f, %.2f)\n", cpu.median, cpu.min, cpu.max);
+    std::printf("  CPU time     %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", cpu.median, cpu.min,
+                cpu.max, kCpuTarget, verdict(cpu.median, kCpuTarget));
+
+    // Every start must open its device in time, so the verdict goes by the slowest.
+    std::vector<double> soundReady;
+    for (const LaunchResult& result : results[1]) {
+        if (result.soundReadyMs) {
+            soundReady.push_back(*result.soundReadyMs);
+        }
+    }
+    std::printf("\nlember's sound device open after its first frame:\n");
+    if (soundReady.size() < results[1].size()) {
+        std::printf(
+            "  in %zu of %zu starts only, the others not within %lld ms: MISSED\n",
+            soundReady.size(), results[1].size(),
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(kSoundTimeout).count()));
+    }
+    if (!soundReady.empty()) {
+        const Spread ready = spreadOf(soundReady);
+        std::printf("  median %.1f ms (%.1f, %.1f)  target under %.0f ms in every start: %s\n",
+                    ready.median, ready.min, ready.max, kSoundReadyTargetMs,
+                    verdict(ready.max, kSoundReadyTargetMs));
+    }
     return 0;
 }
 
