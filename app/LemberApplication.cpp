@@ -4,7 +4,8 @@
 #include "assets/Assets.h"
 #include "assets/DataFolder.h"
 #include "content/Program.h"
-#include "sound/SdlSoundPlayer.h"
+#include "sound/ClipPlayer.h"
+#include "sound/ModuleOutputDevice.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
 #include "ui/MainWindow.h"
@@ -73,8 +74,10 @@ void LemberApplication::createWindows() {
     aboutDialog_ = nullptr;
     mainWindow_.reset();
     player_.reset();
+    // The device comes from the sound module, which the player's thread loads as it opens it.
     player_ = std::make_unique<DeferredSoundPlayer>([] {
-        return std::make_unique<SdlSoundPlayer>(
+        return std::make_unique<ClipPlayer>(
+            std::make_unique<ModuleOutputDevice>(programSoundModule().toStdString()),
             SoundFolders{{".", programSoundFolder().toStdString()}});
     });
     mainWindow_ = std::make_unique<MainWindow>(*player_);

@@ -17,4 +17,9 @@ QString programSoundFolder() {
     return programDataFolder() + "/sounds";
 }
 
+QString programSoundModule() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           "/" LEMBER_SOUND_MODULE_FROM_BIN);
+}
+
 } // namespace lember

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where the program's data files lie at run time: its sounds and fonts. One rule, relative to the
-// executable's own folder, serves the build tree, an installed copy and a moved one alike.
+// Where the program's data files lie at run time: its sounds and fonts, and the module that plays
+// its sound. One rule, relative to the executable's own folder, serves the build tree, an installed
+// copy and a moved one alike.
 
 #include <QString>
 
@@ -14,5 +15,9 @@ QString programDataFolder();
 // The data folder's `fonts` and `sounds` folders.
 QString programFontFolder();
 QString programSoundFolder();
+
+// The sound module: the executable's folder followed by the installed layout's path from bin/ to
+// it (`../lib/lember/sdl-sound.so` for the default layout).
+QString programSoundModule();
 
 } // namespace lember

@@ -1,5 +1,6 @@
-# Makes the Debian package from the build and checks that it holds the program, its data and its
-# desktop files under /usr.
+# Makes the Debian package from the build and checks that it holds the program, its sound module,
+# its data and its desktop files under /usr, and that it depends on the libraries the program and
+# the module need.
 #   cmake -DCPACK=... -DBUILD_DIR=... -DOUT_DIR=... -DAPP_ID=... -P DebianPackage.cmake
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${OUT_DIR}
@@ -24,6 +25,7 @@ foreach(file
         ./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
         ./usr/share/lember/fonts/tahoma.ttf
         ./usr/share/lember/sounds/1z60.wav
+        ./usr/lib/lember/sdl-sound.so
         ./usr/share/doc/lember/copyright)
     string(FIND "${contents}" " ${file}\n" at)
     if(at EQUAL -1)

@@ -10,6 +10,7 @@ endif()
 
 foreach(file
         bin/lember
+        lib/lember/sdl-sound.so
         share/applications/${APP_ID}.desktop
         share/metainfo/${APP_ID}.metainfo.xml
         share/icons/hicolor/scalable/apps/${APP_ID}.svg

@@ -1,11 +1,13 @@
 // Started from an installed copy's bin/ folder, with a working directory that holds no sounds:
 // runs the application's own start-up and checks that the windows' fonts and every sound file
-// were found in the copy's own data folder. Prints what is missing; exits 1 if anything is.
+// were found in the copy's own data folder, and that the copy's sound module gives a device.
+// Prints what is missing; exits 1 if anything is.
 
 #include "app/LemberApplication.h"
 #include "assets/DataFolder.h"
 #include "content/LetterCatalogue.h"
 #include "content/SoundFiles.h"
+#include "sound/ModuleOutputDevice.h"
 #include "sound/SoundLookup.h"
 #include "sound/WaveFile.h"
 #include "ui/ControlNames.h"
@@ -67,6 +69,16 @@ int main(int argc, char** argv) {
 
     for (const std::string& name : soundFileNames()) {
         expectSoundInDataFolder(name);
+    }
+
+    // The test runs SDL on its silent driver.
+    ModuleOutputDevice device(programSoundModule().toStdString(), [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    const auto opened = device.open([](float*, std::size_t) {});
+    expect(opened && opened->driver == "dummy", "sound device from " + programSoundModule());
+    if (opened) {
+        device.close();
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The real program started where no display can be opened: whatever the toolkit was asked to
 // use, it says so in one line on standard error and exits with status 1, without an abort.
-// Started on the offscreen platform it still runs.
+// Started on the offscreen platform it still runs. A copy of the program whose sound module is
+// missing runs too, silent, and says so once.
 
 #include <array>
 #include <chrono>
@@ -39,9 +40,10 @@ struct ProgramRun {
     std::string standardError;
 };
 
-// Starts the program with the environment it was given here, the display variables taken out and
+// Starts `program` with the environment it was given here, the display variables taken out and
 // `set` put in, waits up to `allowed` for it to end and ends it when it has not.
-ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed) {
+ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed,
+                      std::string program = LEMBER_PROGRAM) {
     const std::set<std::string> removed{"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                                         "XDG_SESSION_TYPE", "SDL_AUDIODRIVER", "QT_DEBUG_PLUGINS"};
     std::vector<std::string> variables;
@@ -63,7 +65,6 @@ ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed)
     if (pipe2(errors.data(), O_CLOEXEC) != 0) {
         return {};
     }
-    std::string program = LEMBER_PROGRAM;
     std::vector<char*> argv{program.data(), nullptr};
     const pid_t child = fork();
     if (child == 0) {
@@ -126,6 +127,60 @@ TEST(NoDisplay, TheOffscreenPlatformStillStarts) {
     const ProgramRun run = runProgram({"QT_QPA_PLATFORM=offscreen"}, milliseconds(3000));
     EXPECT_FALSE(run.ended) << "ended with wait status " << run.status << ": " << run.standardError;
     EXPECT_EQ(run.standardError.find("no display"), std::string::npos) << run.standardError;
+}
+
+// The program's bin/ folder copied into a fresh folder next to a link to the build's data, with no
+// modules folder.
+class CopyWithoutModules {
+public:
+    CopyWithoutModules() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lember-no-modules-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            root_ = pattern;
+            const std::filesystem::path built = std::filesystem::path(LEMBER_PROGRAM).parent_path();
+            std::filesystem::create_directories(root_ / "bin");
+            std::filesystem::copy_file(LEMBER_PROGRAM, program());
+            std::filesystem::create_directory_symlink(built.parent_path() / "share",
+                                                      root_ / "share");
+        }
+    }
+    ~CopyWithoutModules() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    CopyWithoutModules(const CopyWithoutModules&) = delete;
+    CopyWithoutModules& operator=(const CopyWithoutModules&) = delete;
+
+    std::string program() const { return (root_ / "bin" / "lember").string(); }
+    std::string modulesFolder() const { return (root_ / "lib" / "lember").string(); }
+
+private:
+    std::filesystem::path root_;
+};
+
+TEST(SoundModule, AProgramWithoutItRunsSilentAndSaysSoOnce) {
+    const CopyWithoutModules copy;
+    ASSERT_TRUE(std::filesystem::exists(copy.program()));
+    ASSERT_FALSE(std::filesystem::exists(copy.modulesFolder()));
+    // Long enough for the first frame, after which the module is looked for.
+    const ProgramRun run =
+        runProgram({"QT_QPA_PLATFORM=offscreen"}, milliseconds(4000), copy.program());
+    EXPECT_FALSE(run.ended) << "ended with wait status " << run.status << ": " << run.standardError;
+
+    std::vector<std::string> told;
+    std::size_t from = 0;
+    for (std::size_t end; (end = run.standardError.find('\n', from)) != std::string::npos;
+         from = end + 1) {
+        const std::string line = run.standardError.substr(from, end - from);
+        if (line.find("sound module") != std::string::npos) {
+            told.push_back(line);
+        }
+    }
+    ASSERT_EQ(told.size(), 1u) << run.standardError;
+    EXPECT_EQ(told.front().rfind("sound module " + copy.modulesFolder() + "/", 0), 0u)
+        << told.front();
+    EXPECT_TRUE(told.front().ends_with("; playing no sound")) << told.front();
 }
 
 } // namespace
