@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace lember {
 namespace {
@@ -32,6 +33,57 @@ TEST(ClipConversion, ResamplesToTheOutputRateKeepingTheWholeLength) {
         const std::size_t middle = out->size() / 4 * 2;
         EXPECT_NEAR((*out)[middle], 0.25f, 0.01f);
         EXPECT_NEAR((*out)[middle + 1], 0.25f, 0.01f);
+    }
+}
+
+// A tone at `hertz`, of amplitude 0.5, in every channel.
+WaveClip toneClip(int rate, int channels, double hertz, double seconds) {
+    WaveClip clip = constantClip(rate, channels, static_cast<std::size_t>(rate * seconds), 0.0f);
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        const double t = static_cast<double>(i / static_cast<std::size_t>(channels)) / rate;
+        clip.samples[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hertz * t));
+    }
+    return clip;
+}
+
+// A tone the output rate can carry comes out as the same tone, sample for sample at the output's
+// own instants, whichever way the rate goes; one above the output's Nyquist frequency comes out
+// as (nearly) nothing, where a resampler without a filter folds it back into the audible band.
+TEST(ClipConversion, KeepsAToneTheOutputCanCarryAndRemovesOneItCannot) {
+    struct Case {
+        int rate;
+        int channels;
+        double hertz;
+        OutputFormat output;
+        bool carried;
+    };
+    for (const Case c :
+         {Case{22050, 1, 1000.0, {44100, 2}, true}, Case{8000, 1, 440.0, {44100, 1}, true},
+          Case{48000, 2, 3000.0, {44100, 2}, true}, Case{44100, 1, 5000.0, {48000, 2}, true},
+          Case{192000, 2, 12000.0, {44100, 1}, true}, Case{96000, 2, 30000.0, {44100, 2}, false},
+          Case{48000, 1, 16000.0, {22050, 2}, false},
+          Case{192000, 1, 60000.0, {22050, 1}, false}}) {
+        SCOPED_TRACE(testing::Message() << c.hertz << " Hz at " << c.rate << " Hz to "
+                                        << c.output.sampleRate << " Hz, " << c.output.channels);
+        const auto out = convertClip(toneClip(c.rate, c.channels, c.hertz, 0.2), c.output);
+        ASSERT_TRUE(out.has_value());
+        const auto channels = static_cast<std::size_t>(c.output.channels);
+        const std::size_t frames = out->size() / channels;
+        // The middle half: away from the ends, where the clip is held at its first and last frame.
+        double worst = 0.0;
+        double power = 0.0;
+        for (std::size_t f = frames / 4; f < frames * 3 / 4; ++f) {
+            const double t = static_cast<double>(f) / c.output.sampleRate;
+            const double expected =
+                c.carried ? 0.5 * std::sin(2 * std::numbers::pi * c.hertz * t) : 0.0;
+            for (std::size_t ch = 0; ch < channels; ++ch) {
+                const double v = (*out)[f * channels + ch];
+                worst = std::max(worst, std::abs(v - expected));
+                power += v * v;
+            }
+        }
+        // 1/1000 of full scale is 60 dB down; the filter does better than that.
+        EXPECT_LT(worst, 1e-3) << "RMS " << std::sqrt(power / (frames / 2.0 * channels));
     }
 }
 
