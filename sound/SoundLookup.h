@@ -9,6 +9,14 @@
 // through a descriptor of that directory rather than a joined path, so neither a later change of
 // directory nor a working directory whose path is longer than the system allows changes what is
 // found.
+//
+// On Windows a file is opened once for reading with every kind of sharing allowed, so a file
+// another program holds open for writing is read as it is, and one it holds exclusively is
+// refused at once rather than waited for; what the open gives is checked to be a file on a disk
+// (not a folder, a pipe or a console) before anything is read. A relative folder is taken against
+// the working directory's full path as it was when the request was made (Windows opens no file
+// relative to a folder's handle), in the long-path form when that path is longer than the system's
+// usual limit.
 
 #include "sound/Outcome.h"
 
@@ -28,7 +36,8 @@ struct SoundFolders {
 };
 
 // The sound folders as they are at one moment: a relative folder stays the one under the
-// working directory of that moment. Holds a descriptor of that directory while it lives.
+// working directory of that moment. Holds a descriptor of that directory while it lives (on
+// Windows, its full path).
 class PinnedFolders {
 public:
     PinnedFolders() = default;
@@ -41,15 +50,28 @@ public:
     PinnedFolders& operator=(const PinnedFolders&) = delete;
 
     const std::vector<std::filesystem::path>& places() const { return places_; }
+#ifdef _WIN32
+    // The full path relative places start from; empty when there is none or it cannot be told.
+    const std::filesystem::path& workingDirectory() const {
+        return workingDirectory_;
+    }
+#else
     // The directory relative places start from; -1 when there is none or it could not be opened.
-    int workingDirectory() const { return workingDirectory_; }
+    int workingDirectory() const {
+        return workingDirectory_;
+    }
+#endif
     // A folder as a person would name it in a message: the working directory's own path, when
     // it can be told, in place of a relative start.
     std::string describe(const std::filesystem::path& place) const;
 
 private:
     std::vector<std::filesystem::path> places_;
+#ifdef _WIN32
+    std::filesystem::path workingDirectory_;
+#else
     int workingDirectory_ = -1;
+#endif
 };
 
 // A sound file found in one of the folders, and its bytes or why they cannot be had.

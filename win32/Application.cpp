@@ -1,5 +1,6 @@
 #include "win32/Application.h"
 
+#include "sound/WaveOutSoundPlayer.h"
 #include "win32/AboutDialog.h"
 #include "win32/DataFolder.h"
 #include "win32/DesignedFonts.h"
@@ -7,7 +8,6 @@
 #include "win32/Handles.h"
 #include "win32/MainWindow.h"
 #include "win32/Pictures.h"
-#include "win32/SilentSoundPlayer.h"
 
 #include <commctrl.h>
 
@@ -36,7 +36,9 @@ int Application::run(int showCommand) {
         // play with.
         DesignedFonts fonts(programFontFolder());
         Pictures pictures(instance_);
-        SilentSoundPlayer player;
+        // The working directory first, then the sounds beside the executable; the player opens
+        // the output device on a thread of its own, so the window does not wait for it.
+        WaveOutSoundPlayer player(SoundFolders{{L".", programSoundFolder()}});
         MainWindow mainWindow(instance_, player, fonts, pictures);
         AboutDialog aboutDialog(instance_, fonts, pictures);
         mainWindow.setAboutDialog(&aboutDialog);

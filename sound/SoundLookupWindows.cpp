@@ -1,0 +1,212 @@
+#include "content/SoundFiles.h"
+#include "sound/SoundLookup.h"
+
+#include <string>
+#include <utility>
+#include <windows.h>
+
+namespace lember {
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t kMebibyte = 1024 * 1024;
+    if (bytes >= kMebibyte && bytes % kMebibyte == 0) {
+        return std::to_string(bytes / kMebibyte) + " MiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string systemError(const char* what, DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return std::string(what) + " now: another program holds it open";
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    LocalFree(text);
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    if (message.empty()) {
+        return std::string(what) + ": Windows error " + std::to_string(error);
+    }
+    return std::string(what) + ": " + utf8(message);
+}
+
+// The name does not stand for a file there: nothing under it, no such folder, drive or share.
+bool isAbsent(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The path as Windows's file functions take it: normalised, and in the long-path form when it is
+// longer than the usual limit.
+std::wstring systemPath(const std::filesystem::path& path) {
+    std::wstring text = path.lexically_normal().wstring();
+    if (text.size() < MAX_PATH || text.starts_with(L"\\\\?\\")) {
+        return text;
+    }
+    if (text.starts_with(L"\\\\")) {
+        return L"\\\\?\\UNC\\" + text.substr(2);
+    }
+    return L"\\\\?\\" + text;
+}
+
+Outcome<std::vector<std::uint8_t>, std::string> readAll(HANDLE file, std::size_t maxBytes) {
+    // Read in pieces and stop one byte past the limit: that tells an oversized file whatever size
+    // the file system reports, and a small file never costs a large allocation.
+    std::vector<std::uint8_t> bytes;
+    constexpr std::size_t kPiece = 64 * 1024;
+    while (bytes.size() <= maxBytes) {
+        const std::size_t had = bytes.size();
+        const std::size_t want = std::min(kPiece, maxBytes + 1 - had);
+        bytes.resize(had + want);
+        DWORD got = 0;
+        if (!ReadFile(file, bytes.data() + had, static_cast<DWORD>(want), &got, nullptr)) {
+            return systemError("cannot be read", GetLastError());
+        }
+        bytes.resize(had + got);
+        if (got == 0) {
+            return bytes;
+        }
+    }
+    return "larger than " + sizeText(maxBytes);
+}
+
+} // namespace
+
+PinnedFolders::PinnedFolders(const SoundFolders& folders) : places_(folders.places) {
+    for (const std::filesystem::path& place : places_) {
+        if (!place.is_absolute()) {
+            std::wstring path(MAX_PATH, L'\0');
+            DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+            if (length >= path.size()) {
+                // Too long for the first try: the length returned counts the terminating zero.
+                path.resize(length);
+                length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+            }
+            if (length > 0 && length < path.size()) {
+                path.resize(length);
+                workingDirectory_ = path;
+            }
+            break;
+        }
+    }
+}
+
+PinnedFolders::~PinnedFolders() = default;
+
+PinnedFolders::PinnedFolders(PinnedFolders&& other) noexcept
+    : places_(std::move(other.places_)), workingDirectory_(std::move(other.workingDirectory_)) {}
+
+PinnedFolders& PinnedFolders::operator=(PinnedFolders&& other) noexcept {
+    places_ = std::move(other.places_);
+    workingDirectory_ = std::move(other.workingDirectory_);
+    return *this;
+}
+
+std::string PinnedFolders::describe(const std::filesystem::path& place) const {
+    if (place.is_absolute()) {
+        return utf8(place.wstring());
+    }
+    const std::string here =
+        workingDirectory_.empty() ? "the working directory" : utf8(workingDirectory_.wstring());
+    if (place == ".") {
+        return here;
+    }
+    return here + "\\" + utf8(place.wstring());
+}
+
+std::optional<FoundSoundFile> readSoundFile(std::string_view name, const PinnedFolders& folders,
+                                            std::size_t maxBytes) {
+    if (!isSoundFileName(name)) {
+        return std::nullopt;
+    }
+    // Sound names are ASCII, the same in every code page.
+    const std::wstring wideName(name.begin(), name.end());
+    for (const std::filesystem::path& place : folders.places()) {
+        if (!place.is_absolute() && folders.workingDirectory().empty()) {
+            continue; // a relative folder with no working directory to start from
+        }
+        const std::filesystem::path folder =
+            place.is_absolute() ? place : folders.workingDirectory() / place;
+        const std::wstring path = systemPath(folder / wideName);
+        // Backup semantics lets a folder under the name be opened, and so told apart from a file
+        // that cannot be.
+        const FileHandle file(CreateFileW(
+            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING,
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
+            nullptr));
+        if (file.get() == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (isAbsent(error)) {
+                continue;
+            }
+            return FoundSoundFile{place, systemError("cannot be opened", error)};
+        }
+        // A folder, a pipe or a console under a sound's name is not a sound.
+        if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+            continue;
+        }
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!GetFileInformationByHandle(file.get(), &information)) {
+            return FoundSoundFile{place, systemError("cannot be examined", GetLastError())};
+        }
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            continue;
+        }
+        const std::uint64_t size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
+                                   information.nFileSizeLow;
+        if (size > maxBytes) {
+            return FoundSoundFile{place, "larger than " + sizeText(maxBytes)};
+        }
+        return FoundSoundFile{place, readAll(file.get(), maxBytes)};
+    }
+    return std::nullopt;
+}
+
+} // namespace lember
