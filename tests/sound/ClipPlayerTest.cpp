@@ -17,15 +17,20 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace lember {
 namespace {
@@ -184,7 +189,9 @@ TEST_F(ClipPlayerTest, ARefusedFileIsNamedOnceWithItsFolderAndTheReason) {
 struct HostileFile {
     std::string name;
     std::function<std::string(const std::filesystem::path& file)> make;
-    bool passedOver = true; // not a file: the next folder's is played; else refused, the alert
+    // Empty for what is not a file: the next folder's is played. Else the file is refused, the
+    // alert plays, and the one message says this.
+    std::string refusalSays;
 };
 
 void PrintTo(const HostileFile& kind, std::ostream* out) {
@@ -193,10 +200,27 @@ void PrintTo(const HostileFile& kind, std::ostream* out) {
 
 std::vector<HostileFile> hostileFiles() {
     return {
+        {"Directory",
+         [](const std::filesystem::path& file) -> std::string {
+             return std::filesystem::create_directory(file) ? "" : "no directory";
+         },
+         ""},
+#ifdef _WIN32
+        {"FileHeldOpenByAnotherProgramAlone",
+         [](const std::filesystem::path& file) -> std::string {
+             TempFolder::write(file, fixtures::constantWave(0.25, 0.1));
+             // Held, sharing nothing, for the rest of the test program.
+             const HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+             return held != INVALID_HANDLE_VALUE ? "" : "the file cannot be held";
+         },
+         "another program holds it open"},
+#else
         {"Fifo",
          [](const std::filesystem::path& file) -> std::string {
              return mkfifo(file.c_str(), 0600) == 0 ? "" : "no FIFO";
-         }},
+         },
+         ""},
         {"Socket",
          [](const std::filesystem::path& file) -> std::string {
              sockaddr_un address{};
@@ -211,15 +235,13 @@ std::vector<HostileFile> hostileFiles() {
                             listen(listening, 1) == 0
                         ? ""
                         : "no socket";
-         }},
-        {"Directory",
-         [](const std::filesystem::path& file) -> std::string {
-             return std::filesystem::create_directory(file) ? "" : "no directory";
-         }},
+         },
+         ""},
         {"EndlessDeviceBehindASymlink",
          [](const std::filesystem::path& file) -> std::string {
              return symlink("/dev/zero", file.c_str()) == 0 ? "" : "no symlink";
-         }},
+         },
+         ""},
         {"FileUnderALease",
          [](const std::filesystem::path& file) -> std::string {
              TempFolder::write(file, fixtures::constantWave(0.25, 0.1));
@@ -232,14 +254,17 @@ std::vector<HostileFile> hostileFiles() {
              }
              return "";
          },
-         false},
+         "lease"},
+#endif
     };
 }
 
 class HostileFileUnderASoundName : public ClipPlayerTest,
                                    public testing::WithParamInterface<HostileFile> {
+#ifndef _WIN32
 protected:
     const LeaseSignalIgnored ignored_;
+#endif
 };
 
 TEST_P(HostileFileUnderASoundName, IsRefusedAtOnce) {
@@ -253,7 +278,7 @@ TEST_P(HostileFileUnderASoundName, IsRefusedAtOnce) {
 
     // A reader held by the file would have been given up on, and the alert played instead.
     const std::vector<float> heard = control_->heardSoFar();
-    if (GetParam().passedOver) {
+    if (GetParam().refusalSays.empty()) {
         EXPECT_TRUE(levelHeard(heard, 0.5f)) << "the sound folder's file was not played";
         EXPECT_FALSE(alertHeard(heard));
         EXPECT_TRUE(messages().empty());
@@ -261,13 +286,14 @@ TEST_P(HostileFileUnderASoundName, IsRefusedAtOnce) {
         EXPECT_TRUE(alertHeard(heard));
         EXPECT_FALSE(levelHeard(heard, 0.25f) || levelHeard(heard, 0.5f));
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_NE(messages()[0].find("lease"), std::string::npos) << messages()[0];
+        EXPECT_NE(messages()[0].find(GetParam().refusalSays), std::string::npos) << messages()[0];
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileFileUnderASoundName, testing::ValuesIn(hostileFiles()),
                          [](const auto& info) { return info.param.name; });
 
+#ifndef _WIN32
 TEST_F(ClipPlayerTest, AWorkingDirectoryLongerThanTheSystemLimitStillFindsItsOwnSound) {
     TempFolder::write(share_ / "1z5.wav", fixtures::constantWave(0.5, 0.1));
     const DeepWorkingDirectory deep(root_.path());
@@ -279,6 +305,7 @@ TEST_F(ClipPlayerTest, AWorkingDirectoryLongerThanTheSystemLimitStillFindsItsOwn
     EXPECT_TRUE(levelHeard(heard, 0.25f)) << "the working directory's own file was not played";
     EXPECT_FALSE(levelHeard(heard, 0.5f));
 }
+#endif
 
 TEST_F(ClipPlayerTest, ASynchronousSoundNotReadyInTimeIsReplacedByTheAlertAndNeverHeard) {
     TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.1));

@@ -1,5 +1,20 @@
 #include "tests/sound/FileSystemCases.h"
 
+#ifdef _WIN32
+
+namespace lember {
+
+WorkingDirectory::WorkingDirectory() : previous_(std::filesystem::current_path()) {}
+
+WorkingDirectory::~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+} // namespace lember
+
+#else
+
 #include <climits>
 #include <csignal>
 #include <dirent.h>
@@ -89,3 +104,5 @@ LeaseSignalIgnored::~LeaseSignalIgnored() {
 }
 
 } // namespace lember
+
+#endif

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the sound tests do to the file system beyond plain files: move the working directory and
-// put it back, go deeper than the longest path the system accepts, and hold a file under a lease.
+// put it back, go deeper than the longest path the system accepts, and hold a file under a lease
+// (the last two on POSIX systems only).
 
 #include <filesystem>
 
@@ -16,8 +17,14 @@ public:
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
 
 private:
+#ifdef _WIN32
+    std::filesystem::path previous_;
+#else
     int previous_;
+#endif
 };
+
+#ifndef _WIN32
 
 // A chain of folders under `base` whose innermost one's path is longer than the system's limit
 // (PATH_MAX), made the working directory while this lives; removed with everything in it at the
@@ -50,5 +57,7 @@ public:
 private:
     void (*previous_)(int);
 };
+
+#endif
 
 } // namespace lember

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lember {
 namespace {
 
@@ -100,6 +104,24 @@ TEST_F(SoundLookup, ARelativeFolderIsTheOneUnderTheWorkingDirectoryOfThePinning)
     ASSERT_TRUE(file && file->bytes);
     EXPECT_EQ(text(*file->bytes), "w");
 }
+
+#ifdef _WIN32
+// An installed copy's folder can lie deeper than Windows's usual limit of 260 characters.
+TEST_F(SoundLookup, ReadsFromAFolderWhosePathIsLongerThanTheUsualLimit) {
+    std::filesystem::path deep = share_;
+    std::wstring made = L"\\\\?\\" + share_.wstring();
+    while (deep.native().size() <= MAX_PATH + 40) {
+        const std::wstring step(50, L'd');
+        deep /= step;
+        made += L"\\" + step;
+        ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr)) << GetLastError();
+    }
+    TempFolder::write(std::filesystem::path(made + L"\\1z3.wav"), "deep");
+    const auto found = readSoundFile("1z3.wav", PinnedFolders(SoundFolders{{deep}}), 1000);
+    ASSERT_TRUE(found && found->bytes);
+    EXPECT_EQ(text(*found->bytes), "deep");
+}
+#endif
 
 } // namespace
 } // namespace lember
