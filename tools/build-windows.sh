@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program on Debian: installs what is missing (apt-get, through sudo when not
 # root), cross-compiles lember.exe with MinGW-w64 and makes the portable zip and the installer in
-# build-windows/dist/. With --test it also runs the Windows tests under Wine (ctest).
-# Usage: tools/build-windows.sh [--test] [build folder]
+# build-windows/dist/. With --test it also runs the Windows tests under Wine (ctest). Arguments
+# after the build folder go to CMake.
+# Usage: tools/build-windows.sh [--test] [build folder [CMake options...]]
 set -euo pipefail
 
 run_tests=false
@@ -12,6 +13,7 @@ if [ "${1:-}" = "--test" ]; then
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-windows}
+[ $# -gt 0 ] && shift
 
 packages=(
     cmake make g++-mingw-w64-x86-64-posix icoutils nsis
@@ -39,7 +41,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$($run_tests && echo ON || echo OFF)" \
-    "${launcher[@]}"
+    "${launcher[@]}" "$@"
 cmake --build "$build" -j "$(nproc)"
 cmake --build "$build" --target lember_dist
 if $run_tests; then
