@@ -1,8 +1,9 @@
 #pragma once
 
 // The program's pictures and icons, compiled into it as Qt resources: ":/pictures/card01.jpg" …
-// ":/pictures/card60.jpg", ":/pictures/top.jpg", ":/pictures/bottom.jpg", ":/icons/about.bmp",
-// ":/icons/lember.png".
+// ":/pictures/card60.jpg", ":/pictures/top.jpg", ":/pictures/bottom.jpg", each also at twice its
+// size with "@2x" before its suffix (":/pictures/card01@2x.jpg"), ":/icons/about.bmp" and its
+// double ":/icons/about@2x.png", ":/icons/lember.png".
 
 namespace lember {
 

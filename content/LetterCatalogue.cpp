@@ -144,4 +144,17 @@ std::string pictureFileName(LetterNumber n) {
     return numberedName("card%02d.jpg", n);
 }
 
+std::string doubleSizeFileName(std::string_view fileName) {
+    // Only a dot in the last part of a path starts the suffix.
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t dot = fileName.rfind('.');
+    const bool hasSuffix =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    const std::size_t stem = hasSuffix ? dot : fileName.size();
+    std::string name(fileName.substr(0, stem));
+    name += "@2x";
+    name += fileName.substr(stem);
+    return name;
+}
+
 } // namespace lember

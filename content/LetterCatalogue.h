@@ -61,4 +61,9 @@ std::string soundFileName(LetterNumber n);
 // empty for a number outside 1..60.
 std::string pictureFileName(LetterNumber n);
 
+// The name (or path) of a picture's double-size version, for dense screens: "@2x" before the
+// file's suffix ("card01.jpg" -> "card01@2x.jpg", ":/pictures/top.jpg" ->
+// ":/pictures/top@2x.jpg"), or after a name without one.
+std::string doubleSizeFileName(std::string_view fileName);
+
 } // namespace lember

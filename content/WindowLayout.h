@@ -183,7 +183,9 @@ struct AboutLayout {
     Rgb background;
     Rect panel;
     PanelLook panelLook;
-    PictureLook icon;      // stretched to its box
+    PictureLook icon; // stretched to its box
+    // The icon at twice its size, which a dense screen shrinks into the same box.
+    std::string_view iconAt2x;
     LabelLook productName; // shows the program's name
     LabelLook version;     // the text is followed by the program's version
     LabelLook purpose;
@@ -208,6 +210,7 @@ inline constexpr AboutLayout kAboutLayout{
                   .clientEdge = false,
                   .filled = true},
     .icon = {"about.bmp", {81, 13, 65, 57}},
+    .iconAt2x = "about@2x.png",
     .productName = {"", {152, 25}, {kTimesNewRoman, 16, true}, TextColour::Navy},
     .version = {"Версия ", {152, 49}, {kMsSansSerif, 11, false}, TextColour::WindowText},
     .purpose = {"Программа для изучения букв кабардинского алфавита",

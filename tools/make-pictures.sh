@@ -1,14 +1,26 @@
 #!/bin/sh
-# Re-makes every picture of the program (card pictures, top and bottom pictures, icons, the
-# scalable icon among them) and the contact sheet docs/contact-sheet.png, from the drawings in
-# assets/artwork and the Noto Color Emoji font. Needs the Debian packages qt6-base-dev, qt6-svg-dev, cmake and
-# fonts-noto-color-emoji.
+# Re-makes every picture of the program (card pictures and top and bottom pictures at 1x and 2x,
+# icons, the scalable icon among them) and the contact sheet docs/contact-sheet.png, from the
+# drawings in assets/artwork and the Noto emoji vectors of the npm package @iconify-json/noto.
+# Needs the Debian packages qt6-base-dev, qt6-svg-dev, cmake and npm. The npm package is installed
+# into a cache folder outside the repository (LEMBER_NPM_CACHE, by default
+# ~/.cache/lember/npm), at the version pinned here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PICTURE_MAKER_BUILD:-$(mktemp -d)}
-emoji_version=$(dpkg-query -W -f '${Version}' fonts-noto-color-emoji)
+emoji_package=@iconify-json/noto
+emoji_version=1.2.9
+cache=${LEMBER_NPM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lember/npm}
+emoji_dir=$cache/node_modules/$emoji_package
+
+installed=$(sed -n 's/^[[:space:]]*"version": "\(.*\)",$/\1/p' "$emoji_dir/package.json" 2>/dev/null || true)
+if [ "$installed" != "$emoji_version" ]; then
+    mkdir -p "$cache"
+    npm install --prefix "$cache" --no-save --no-audit --no-fund --loglevel=error \
+        "$emoji_package@$emoji_version"
+fi
 
 cmake -S "$root/tools/picture-maker" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/picture-maker" "$root" "$emoji_version"
+QT_QPA_PLATFORM=offscreen "$build/picture-maker" "$root" "$emoji_dir"
 echo "pictures written to $root/assets/pictures, icons to $root/assets/icons"

@@ -3,6 +3,7 @@
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,30 @@ TEST(CardPictures, EveryPictureHasALightEdge) {
 TEST(WindowPictures, TopAndBottomAreJpegsOf800By350) {
     expectPicture({":/pictures/top.jpg", "jpeg", QSize(800, 350)});
     expectPicture({":/pictures/bottom.jpg", "jpeg", QSize(800, 350)});
+}
+
+// Every picture the windows show has a double for dense screens, twice its size each way, that
+// decodes: the card pictures, the scenery and the About icon.
+TEST(DoubleSizePictures, EveryPictureHasADoubleOfTwiceItsSize) {
+    std::vector<std::pair<QString, QByteArray>> pictures; // 1x resource, the double's format
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        pictures.emplace_back(
+            ":/pictures/" + QString::fromStdString(lember::pictureFileName(letter.number)), "jpeg");
+    }
+    for (std::string_view scenery :
+         {lember::kTopPicture.resource, lember::kBottomPicture.resource}) {
+        pictures.emplace_back(":/pictures/" + QString::fromUtf8(scenery.data(), scenery.size()),
+                              "jpeg");
+    }
+    for (const auto& [path, format] : pictures) {
+        const QSize own = QImageReader(path).size();
+        ASSERT_TRUE(own.isValid()) << path.toStdString();
+        expectPicture({QString::fromStdString(lember::doubleSizeFileName(path.toStdString())),
+                       format, own * 2});
+    }
+    const std::string_view about = lember::kAboutLayout.iconAt2x;
+    expectPicture(
+        {":/icons/" + QString::fromUtf8(about.data(), about.size()), "png", QSize(240, 240)});
 }
 
 // The bits per pixel as the BMP header records them (a 24-bit bitmap is what the About box shows).

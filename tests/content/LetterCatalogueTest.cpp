@@ -233,6 +233,20 @@ TEST(LetterCatalogue, FileNamesCarryTheNumberWithoutLeadingZeros) {
     EXPECT_EQ(pictureFileName(60), "card60.jpg");
 }
 
+TEST(LetterCatalogue, DoubleSizeNameTakesAt2xBeforeTheSuffix) {
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"card01.jpg", "card01@2x.jpg"},
+        {":/pictures/top.jpg", ":/pictures/top@2x.jpg"},
+        {"icons/about.tar.gz", "icons/about.tar@2x.gz"},
+        {"pictures.v2/top", "pictures.v2/top@2x"},
+        {"top", "top@2x"},
+        {"", "@2x"},
+    };
+    for (const auto& [name, doubled] : names) {
+        EXPECT_EQ(doubleSizeFileName(name), doubled) << name;
+    }
+}
+
 TEST(LetterCatalogue, FixedColoursHaveTheirRgbValues) {
     const std::pair<TextColour, Rgb> colours[] = {
         {TextColour::Purple, {128, 0, 128}},  {TextColour::Red, {255, 0, 0}},

@@ -1,7 +1,10 @@
 #include "tools/picture-maker/Artwork.h"
 
-#include <QFont>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <algorithm>
 
@@ -46,27 +49,11 @@ QImage transparentCanvas(QSize size) {
     return canvas;
 }
 
-} // namespace
-
-QImage renderEmoji(const QString& sequence, QSize box) {
-    // The font's bitmaps are 136 pixels high; drawing them near that size keeps them sharp.
-    QImage canvas = transparentCanvas(QSize(400, 300));
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QFont font(QStringLiteral("Noto Color Emoji"));
-    font.setPixelSize(136);
-    painter.setFont(font);
-    painter.drawText(canvas.rect(), Qt::AlignCenter, sequence);
-    painter.end();
-    return cropAndFit(canvas, box);
-}
-
-QImage renderSvg(const QString& path, QSize box) {
-    QSvgRenderer renderer(path);
+QImage renderFitted(QSvgRenderer& renderer, QSize box) {
     if (!renderer.isValid()) {
         return {};
     }
-    // Rendered large and scaled down, so edges are smooth like the emoji's.
+    // Rendered large and scaled down, so edges are smooth.
     QSize size = renderer.defaultSize();
     size.scale(QSize(box.width() * 4, box.height() * 4), Qt::KeepAspectRatio);
     QImage canvas = transparentCanvas(size);
@@ -74,6 +61,86 @@ QImage renderSvg(const QString& path, QSize box) {
     renderer.render(&painter);
     painter.end();
     return cropAndFit(canvas, box);
+}
+
+QJsonObject readJsonObject(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = path + QStringLiteral(": ") + file.errorString();
+        return {};
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (!document.isObject()) {
+        error = path + QStringLiteral(": not a JSON object (") + parse.errorString() + ')';
+        return {};
+    }
+    return document.object();
+}
+
+} // namespace
+
+EmojiArtwork::EmojiArtwork(const QString& folder) {
+    const QJsonObject package = readJsonObject(folder + "/package.json", error_);
+    const QJsonObject chars = readJsonObject(folder + "/chars.json", error_);
+    const QJsonObject icons = readJsonObject(folder + "/icons.json", error_);
+    if (!error_.isEmpty()) {
+        return;
+    }
+    version_ = package.value(QLatin1String("version")).toString();
+    defaultViewBox_ = QSize(icons.value(QLatin1String("width")).toInt(16),
+                            icons.value(QLatin1String("height")).toInt(16));
+    for (auto it = chars.begin(); it != chars.end(); ++it) {
+        names_.insert(it.key(), it.value().toString());
+    }
+    const QJsonObject entries = icons.value(QLatin1String("icons")).toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QJsonObject icon = it.value().toObject();
+        bodies_.insert(it.key(), icon.value(QLatin1String("body")).toString());
+        if (icon.contains(QLatin1String("width")) || icon.contains(QLatin1String("height"))) {
+            viewBoxes_.insert(
+                it.key(),
+                QSize(icon.value(QLatin1String("width")).toInt(defaultViewBox_.width()),
+                      icon.value(QLatin1String("height")).toInt(defaultViewBox_.height())));
+        }
+    }
+    if (version_.isEmpty() || names_.isEmpty() || bodies_.isEmpty()) {
+        error_ = folder + QStringLiteral(": not the @iconify-json/noto package");
+    }
+}
+
+QByteArray EmojiArtwork::svg(const QString& sequence) const {
+    QStringList points;
+    for (char32_t point : sequence.toUcs4()) {
+        points << QString::number(uint(point), 16);
+    }
+    QString key = points.join(QLatin1Char('-'));
+    if (!names_.contains(key) && points.size() > 1 && points.last() == QLatin1String("fe0f")) {
+        points.removeLast();
+        key = points.join(QLatin1Char('-'));
+    }
+    const QString name = names_.value(key);
+    const auto body = bodies_.constFind(name);
+    if (name.isEmpty() || body == bodies_.constEnd()) {
+        return {};
+    }
+    const QSize box = viewBoxes_.value(name, defaultViewBox_);
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %1 %2" )"
+                          R"(width="%1" height="%2">%3</svg>)")
+        .arg(box.width())
+        .arg(box.height())
+        .arg(*body)
+        .toUtf8();
+}
+
+QImage renderSvg(const QString& path, QSize box) {
+    QSvgRenderer renderer(path);
+    return renderFitted(renderer, box);
+}
+
+QImage renderSvgDocument(const QByteArray& document, QSize box) {
+    QSvgRenderer renderer(document);
+    return renderFitted(renderer, box);
 }
 
 QImage renderSvgCanvas(const QString& path, QSize size) {

@@ -13,9 +13,9 @@ namespace picturemaker {
 
 namespace {
 
-// An emoji sequence (UTF-8) or, when empty, the drawing artwork/<drawing>.svg; and what the
-// picture shows. A scene (a drawing that is a landscape rather than a thing) covers the whole page
-// instead of standing on its shadow.
+// An emoji sequence (UTF-8) of the Noto artwork or, when empty, the drawing artwork/<drawing>.svg;
+// and what the picture shows. A scene (a drawing that is a landscape rather than a thing) covers
+// the whole page instead of standing on its shadow.
 struct Subject {
     const char* emoji;
     const char* drawing;
@@ -113,10 +113,11 @@ QString artworkSource(lember::LetterNumber n) {
     for (char32_t point : QString::fromUtf8(subject.emoji).toUcs4()) {
         points << QStringLiteral("U+%1").arg(uint(point), 4, 16, QLatin1Char('0')).toUpper();
     }
-    return QStringLiteral("Noto Color Emoji ") + points.join(QLatin1Char(' '));
+    return QStringLiteral("Noto emoji ") + points.join(QLatin1Char(' '));
 }
 
-QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QString& artworkDir) {
+QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const EmojiArtwork& emoji,
+                   const QString& artworkDir, int scale) {
     const lember::LetterCard* card = lember::findCard(n);
     if (card == nullptr) {
         return {};
@@ -124,10 +125,11 @@ QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QStri
     const Subject& subject = subjectOf(n);
     const QString drawing =
         artworkDir + QLatin1Char('/') + QString::fromUtf8(subject.drawing) + QStringLiteral(".svg");
-    const QImage art = subject.scene ? renderSvgCanvas(drawing, kPage.size().toSize())
-                       : *subject.drawing != '\0'
-                           ? renderSvg(drawing, kSubjectBox)
-                           : renderEmoji(QString::fromUtf8(subject.emoji), kSubjectBox);
+    const QImage art =
+        subject.scene ? renderSvgCanvas(drawing, kPage.size().toSize() * scale)
+        : *subject.drawing != '\0'
+            ? renderSvg(drawing, kSubjectBox * scale)
+            : renderSvgDocument(emoji.svg(QString::fromUtf8(subject.emoji)), kSubjectBox * scale);
     if (art.isNull()) {
         return {};
     }
@@ -137,34 +139,40 @@ QImage cardPicture(lember::LetterNumber n, const QImage& topPicture, const QStri
     const QPoint onTop(card->panel.x + card->pictureBox.x,
                        card->panel.y + card->pictureBox.y - kTopPictureWindowY);
     const QSize size(card->pictureSize.width, card->pictureSize.height);
-    QImage picture = topPicture.copy(QRect(onTop, size)).convertToFormat(QImage::Format_RGB32);
+    QImage picture =
+        topPicture.copy(QRect(onTop * scale, size * scale)).convertToFormat(QImage::Format_RGB32);
 
+    // Everything is placed in the 1x picture's units and multiplied out, rather than drawn through
+    // a scaled painter, so the 1x picture is drawn exactly as it always was.
+    const QRectF page(kPage.topLeft() * scale, kPage.size() * scale);
+    const double radius = kPageRadius * scale;
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    painter.setPen(QPen(QColor(214, 200, 176, 150), 1.5));
+    painter.setPen(QPen(QColor(214, 200, 176, 150), 1.5 * scale));
     painter.setBrush(QColor(255, 253, 246, 190));
-    painter.drawRoundedRect(kPage, kPageRadius, kPageRadius);
+    painter.drawRoundedRect(page, radius, radius);
 
     if (subject.scene) {
-        QPainterPath page;
-        page.addRoundedRect(kPage, kPageRadius, kPageRadius);
-        painter.setClipPath(page);
-        painter.drawImage(kPage.topLeft(), art);
+        QPainterPath clip;
+        clip.addRoundedRect(page, radius, radius);
+        painter.setClipPath(clip);
+        painter.drawImage(page.topLeft(), art);
         painter.setClipping(false);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(kPage, kPageRadius, kPageRadius);
+        painter.drawRoundedRect(page, radius, radius);
         painter.end();
         return picture;
     }
 
-    const double ground = 160;
+    const double ground = 160.0 * scale;
+    const double middle = 120.0 * scale;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(150, 128, 100, 46));
-    painter.drawEllipse(QPointF(120, ground), art.width() * 0.42, 7);
+    painter.drawEllipse(QPointF(middle, ground), art.width() * 0.42, 7.0 * scale);
 
-    const QPointF topLeft(120 - art.width() / 2.0, ground + 2 - art.height());
+    const QPointF topLeft(middle - art.width() / 2.0, ground + 2 * scale - art.height());
     painter.drawImage(topLeft, art);
     painter.end();
     return picture;

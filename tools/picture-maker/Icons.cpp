@@ -1,14 +1,18 @@
 #include "tools/picture-maker/Icons.h"
 
+#include "content/WindowLayout.h"
 #include "tools/picture-maker/Artwork.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace picturemaker {
 
@@ -119,13 +123,20 @@ bool writeIcons(const QString& assetsDir, const QString& appId) {
     }
 
     // The About box shows the icon on its button-face panel; a bitmap has no transparency, so the
-    // icon is laid on that colour.
-    QImage about(120, 120, QImage::Format_RGB888);
-    about.fill(QColor(240, 240, 240));
-    QPainter painter(&about);
-    painter.drawImage(0, 0, renderSvgCanvas(svg, QSize(120, 120)));
-    painter.end();
-    written = written && about.save(assetsDir + "/icons/about.bmp", "BMP");
+    // icon is laid on that colour. The double-size copy is read only by the Qt windows, so it is
+    // a PNG (8 KB, where a bitmap would take 170 KB). The layout names both files.
+    const std::string_view single = lember::kAboutLayout.icon.resource;
+    const std::string_view doubled = lember::kAboutLayout.iconAt2x;
+    for (const auto& [side, name] : {std::pair(120, single), std::pair(240, doubled)}) {
+        QImage about(side, side, QImage::Format_RGB888);
+        about.fill(QColor(240, 240, 240));
+        QPainter painter(&about);
+        painter.drawImage(0, 0, renderSvgCanvas(svg, QSize(side, side)));
+        painter.end();
+        const QString file = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        const QByteArray format = QFileInfo(file).suffix().toUpper().toLatin1();
+        written = written && about.save(assetsDir + "/icons/" + file, format.constData());
+    }
     return written;
 }
 

@@ -14,11 +14,14 @@ namespace picturemaker {
 
 namespace {
 
-QImage blankScenery() {
-    QImage canvas(kSceneryWidth, kSceneryHeight, QImage::Format_RGB32);
+QImage blankScenery(int scale) {
+    QImage canvas(kSceneryWidth * scale, kSceneryHeight * scale, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     return canvas;
 }
+
+// The whole picture in the drawing's own units, whatever the scale it is drawn at.
+constexpr QRect kSceneryRect(0, 0, kSceneryWidth, kSceneryHeight);
 
 // A fixed sequence of pseudo-random numbers, so the pictures come out the same on every run.
 class Sequence {
@@ -121,17 +124,18 @@ void grassTuft(QPainter& painter, QPointF foot, double height, QColor colour) {
 
 } // namespace
 
-QImage topPicture() {
-    QImage canvas = blankScenery();
+QImage topPicture(int scale) {
+    QImage canvas = blankScenery(scale);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
 
     // Sky: pale blue at the top fading to warm paper white where the texts stand.
     QLinearGradient sky(0, 0, 0, kSceneryHeight);
     sky.setColorAt(0.0, QColor(222, 239, 250));
     sky.setColorAt(0.45, QColor(244, 249, 250));
     sky.setColorAt(1.0, QColor(255, 253, 245));
-    painter.fillRect(canvas.rect(), sky);
+    painter.fillRect(kSceneryRect, sky);
 
     // A soft sun in the top-left corner, above the title.
     QRadialGradient glow(QPointF(30, 8), 90);
@@ -177,16 +181,17 @@ QImage topPicture() {
     return canvas;
 }
 
-QImage bottomPicture() {
-    QImage canvas = blankScenery();
+QImage bottomPicture(int scale) {
+    QImage canvas = blankScenery(scale);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
 
     QLinearGradient meadow(0, 0, 0, kSceneryHeight);
     meadow.setColorAt(0.0, QColor(214, 235, 196));
     meadow.setColorAt(0.55, QColor(196, 226, 170));
     meadow.setColorAt(1.0, QColor(180, 214, 150));
-    painter.fillRect(canvas.rect(), meadow);
+    painter.fillRect(kSceneryRect, meadow);
 
     Sequence random(1913);
     for (int i = 0; i < 260; ++i) {

@@ -14,7 +14,9 @@ inline constexpr int kSceneryHeight = 350;
 // The top picture's row 0 lies one pixel above the window's client area.
 inline constexpr int kTopPictureWindowY = -1;
 
-QImage topPicture();
-QImage bottomPicture();
+// The pictures at `scale` times their size (800 x 350): the same drawing with `scale` times the
+// detail, for dense screens.
+QImage topPicture(int scale = 1);
+QImage bottomPicture(int scale = 1);
 
 } // namespace picturemaker

@@ -1,9 +1,12 @@
-// Makes every picture of the program: the 60 card pictures, the top and bottom pictures, the icons
-// and the contact sheet for review, with a README naming each picture's artwork.
+// Makes every picture of the program: the 60 card pictures and the top and bottom pictures, each
+// at its own size and at twice that size for dense screens, the icons and the contact sheet for
+// review, with a README naming each picture's artwork.
 //
-//   picture-maker <repository root> <Noto Color Emoji package version>
+//   picture-maker <repository root> <folder of the npm package @iconify-json/noto>
 
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
+#include "tools/picture-maker/Artwork.h"
 #include "tools/picture-maker/CardPictures.h"
 #include "tools/picture-maker/ContactSheet.h"
 #include "tools/picture-maker/Icons.h"
@@ -11,7 +14,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -19,10 +22,28 @@
 
 namespace {
 
+// JPEG quality at 1x, and at 2x, where each of the compression's 8 x 8 blocks covers a quarter of
+// the screen area: 85 there makes the double-size pictures an eighth smaller than 90 would.
 constexpr int kJpegQuality = 90;
+constexpr int kJpegQualityAt2x = 85;
 
-bool saveJpeg(const QImage& image, const QString& path) {
-    return image.save(path, "JPG", kJpegQuality);
+// Saves in the format the file's name gives (the window's layout names the top and bottom
+// pictures, so their format is chosen there); JPEGs at the quality of their scale, other formats
+// as Qt writes them by default.
+bool savePicture(const QImage& image, const QString& path, int scale) {
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    const bool jpeg = format == "jpg" || format == "jpeg";
+    const int quality = !jpeg ? -1 : scale == 1 ? kJpegQuality : kJpegQualityAt2x;
+    return !image.isNull() && image.save(path, format.constData(), quality);
+}
+
+QString qtName(std::string_view name) {
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// The file name of a picture at `scale` (1 or 2).
+QString scaledName(const std::string& name, int scale) {
+    return QString::fromStdString(scale == 1 ? name : lember::doubleSizeFileName(name));
 }
 
 // The card's example word. Cards 2 and 53 assemble theirs from single letters.
@@ -38,18 +59,24 @@ QString exampleWord(const lember::LetterEntry& letter) {
 }
 
 bool writeReadme(const QString& path, const QString& emojiVersion) {
+    const QString top = qtName(lember::kTopPicture.resource);
+    const QString bottom = qtName(lember::kBottomPicture.resource);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         return false;
     }
     QTextStream out(&file);
     out << "# Pictures\n\n"
-           "Made by `tools/make-pictures.sh`; do not edit by hand.\n\n"
-           "- Emoji artwork: Noto Color Emoji, Debian package `fonts-noto-color-emoji` version "
+           "Made by `tools/make-pictures.sh`; do not edit by hand. Every picture is also made at "
+           "twice its size for dense screens, named with `@2x` before its suffix (`card01@2x.jpg`, "
+           "`"
+        << QString::fromStdString(lember::doubleSizeFileName(lember::kTopPicture.resource))
+        << "`).\n\n"
+           "- Emoji artwork: Noto Emoji, Copyright 2013-2017 Google Inc., as vectors from the npm "
+           "package `@iconify-json/noto` version "
         << emojiVersion
-        << ". The artwork is Copyright 2013-2017 Google Inc. and licensed under the Apache "
-           "License 2.0; the font that carries it is under the SIL Open Font License 1.1. The "
-           "emoji are drawn from the font, cropped and scaled; nothing else is changed.\n"
+        << ", licensed under the Apache License 2.0. The emoji are drawn from their vectors, "
+           "cropped and scaled; nothing else is changed.\n"
            "- Drawings (`assets/artwork/*.svg`), the top and bottom pictures and the page behind "
            "each card's artwork: the program's own, under the program's licence.\n\n"
            "| Card | Word | Shows | Artwork |\n|---|---|---|---|\n";
@@ -58,8 +85,8 @@ bool writeReadme(const QString& path, const QString& emojiVersion) {
             << exampleWord(letter) << " | " << picturemaker::shows(letter.number) << " | "
             << picturemaker::artworkSource(letter.number) << " |\n";
     }
-    out << "| top.jpg | | sky, sun, clouds, a village on a hill | the program's own |\n"
-           "| bottom.jpg | | meadow with flowers | the program's own |\n";
+    out << "| " << top << " | | sky, sun, clouds, a village on a hill | the program's own |\n"
+        << "| " << bottom << " | | meadow with flowers | the program's own |\n";
     return out.status() == QTextStream::Ok;
 }
 
@@ -68,37 +95,51 @@ bool writeReadme(const QString& path, const QString& emojiVersion) {
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: picture-maker <repository root> <emoji font version>\n");
+        std::fprintf(stderr, "usage: picture-maker <repository root> <emoji package folder>\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    const QString emojiVersion = QString::fromLocal8Bit(argv[2]);
     const QString assets = root + "/assets";
-    QDir().mkpath(assets + "/pictures");
+    const QString pictures = assets + "/pictures/";
+    QDir().mkpath(pictures);
     QDir().mkpath(root + "/docs");
 
-    if (!QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji"))) {
-        std::fprintf(stderr, "Noto Color Emoji is not installed (fonts-noto-color-emoji)\n");
+    const picturemaker::EmojiArtwork emoji(QString::fromLocal8Bit(argv[2]));
+    if (!emoji.isValid()) {
+        std::fprintf(stderr, "emoji artwork: %s\n", qPrintable(emoji.error()));
         return 1;
     }
 
     bool ok = true;
-    const QImage top = picturemaker::topPicture();
-    ok = saveJpeg(top, assets + "/pictures/top.jpg") && ok;
-    ok = saveJpeg(picturemaker::bottomPicture(), assets + "/pictures/bottom.jpg") && ok;
-
-    std::vector<QImage> pictures;
-    for (const lember::LetterEntry& letter : lember::allLetters()) {
-        const QImage picture = picturemaker::cardPicture(letter.number, top, assets + "/artwork");
-        const QString name = QString::fromStdString(lember::pictureFileName(letter.number));
-        if (picture.isNull() || !saveJpeg(picture, assets + "/pictures/" + name)) {
-            std::fprintf(stderr, "card %d: no picture\n", letter.number);
-            ok = false;
+    QImage topAt1x;
+    std::vector<QImage> cardsAt1x;
+    for (int scale : {1, 2}) {
+        const QImage top = picturemaker::topPicture(scale);
+        const std::string topName(lember::kTopPicture.resource);
+        const std::string bottomName(lember::kBottomPicture.resource);
+        ok = savePicture(top, pictures + scaledName(topName, scale), scale) && ok;
+        ok = savePicture(picturemaker::bottomPicture(scale),
+                         pictures + scaledName(bottomName, scale), scale) &&
+             ok;
+        for (const lember::LetterEntry& letter : lember::allLetters()) {
+            const QImage picture =
+                picturemaker::cardPicture(letter.number, top, emoji, assets + "/artwork", scale);
+            const QString name = scaledName(lember::pictureFileName(letter.number), scale);
+            if (!savePicture(picture, pictures + name, scale)) {
+                std::fprintf(stderr, "%s: no picture\n", qPrintable(name));
+                ok = false;
+            }
+            if (scale == 1) {
+                cardsAt1x.push_back(picture);
+            }
         }
-        pictures.push_back(picture);
+        if (scale == 1) {
+            topAt1x = top;
+        }
     }
-    ok = writeReadme(assets + "/pictures/README.md", emojiVersion) && ok;
+    ok = writeReadme(pictures + "README.md", emoji.version()) && ok;
     ok = picturemaker::writeIcons(assets, QStringLiteral("org.lember.Lember")) && ok;
-    ok = picturemaker::contactSheet(top, pictures).save(root + "/docs/contact-sheet.png") && ok;
+    ok =
+        picturemaker::contactSheet(topAt1x, cardsAt1x).save(root + "/docs/contact-sheet.png") && ok;
     return ok ? 0 : 1;
 }
