@@ -95,8 +95,17 @@ AboutDialog::~AboutDialog() = default;
 void AboutDialog::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
-        // The icon is decoded when the dialog is first wanted, not at start.
-        programIcon_->setPixmap(QPixmap(":/icons/" + qtText(kAboutLayout.icon.resource)));
+        // The icon is decoded when the dialog is first wanted, not at start; on a dense screen
+        // from its double-size copy, which the label shrinks to the box instead of stretching.
+        QPixmap icon;
+        if (programIcon_->devicePixelRatioF() > 1) {
+            icon.load(":/icons/" + qtText(kAboutLayout.iconAt2x));
+            icon.setDevicePixelRatio(2);
+        }
+        if (icon.isNull()) {
+            icon.load(":/icons/" + qtText(kAboutLayout.icon.resource));
+        }
+        programIcon_->setPixmap(icon);
         // Placed once by hand: later shows keep wherever the dialog was when it was closed.
         if (const QScreen* display = QGuiApplication::primaryScreen()) {
             const QRect workArea = display->availableGeometry();

@@ -111,7 +111,8 @@ QPushButton* createButton(QWidget* parent, const QString& name, const QString& c
 
 PictureBox* createPicture(QWidget* parent, const QString& name, std::string_view resource,
                           Rect box) {
-    auto* picture = new PictureBox(":/pictures/" + qtText(resource), parent);
+    auto* picture =
+        new PictureBox(":/pictures/" + qtText(resource), QSize(box.width, box.height), parent);
     picture->setObjectName(name);
     picture->setGeometry(qtRect(box));
     return picture;

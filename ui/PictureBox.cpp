@@ -1,25 +1,63 @@
 #include "ui/PictureBox.h"
 
+#include "content/LetterCatalogue.h"
+
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 namespace lember {
 
-PictureBox::PictureBox(QString resourcePath, QWidget* parent)
-    : QWidget(parent), resourcePath_(std::move(resourcePath)) {}
+namespace {
+
+QPixmap loadPicture(const QString& path) {
+    // Named by its suffix, the format needs no probing of every image plugin.
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    QPixmap picture;
+    picture.load(path, format.constData());
+    return picture;
+}
+
+} // namespace
+
+PictureBox::PictureBox(QString resourcePath, QSize designedSize, QWidget* parent)
+    : QWidget(parent), resourcePath_(std::move(resourcePath)), designedSize_(designedSize) {}
+
+double PictureBox::effectiveScale() const {
+    if (designedSize_.isEmpty()) {
+        return devicePixelRatioF();
+    }
+    const double boxScale = std::min(double(width()) / designedSize_.width(),
+                                     double(height()) / designedSize_.height());
+    return boxScale * devicePixelRatioF();
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (!loadTried_) {
-        // Named by its suffix, the format needs no probing of every image plugin.
-        const QByteArray format = QFileInfo(resourcePath_).suffix().toLatin1();
-        picture_.load(resourcePath_, format.constData());
-        loadTried_ = true;
+    const int wanted = effectiveScale() > 1 ? 2 : 1;
+    if (wanted != loadedScale_) {
+        loadedScale_ = wanted;
+        picture_ = {};
+        if (wanted == 2) {
+            const std::string name = doubleSizeFileName(resourcePath_.toStdString());
+            picture_ = loadPicture(QString::fromStdString(name));
+            // Drawn at its 1x size in the widget's units, so it fills the same place.
+            picture_.setDevicePixelRatio(2);
+        }
+        if (picture_.isNull()) {
+            picture_ = loadPicture(resourcePath_);
+        }
     }
-    if (!picture_.isNull()) {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, picture_);
+    if (picture_.isNull()) {
+        return;
     }
+    QPainter painter(this);
+    if (size() != designedSize_ && !designedSize_.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(double(width()) / designedSize_.width(),
+                      double(height()) / designedSize_.height());
+    }
+    painter.drawPixmap(0, 0, picture_);
 }
 
 } // namespace lember

@@ -1,30 +1,42 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 namespace lember {
 
-// A picture drawn at its own size from the box's top-left corner and clipped to the box. The
-// picture is decoded when the box is first painted, so hidden cards cost nothing at start. A
-// resource that cannot be read shows nothing.
+// A picture drawn from the box's top-left corner at its own size and clipped to the box, all
+// scaled by the box's current size over its designed size. Each picture also exists at twice its
+// size ("card01@2x.jpg" next to "card01.jpg"): whenever the picture covers more device pixels
+// than its own (a device pixel ratio above 1, or a box grown past its designed size), the box
+// draws from that one, so it keeps its detail instead of being stretched. The picture is decoded
+// when the box is first painted, so hidden cards cost nothing at start. A resource that cannot be
+// read shows nothing; a missing double-size one leaves the box drawing its 1x picture.
 class PictureBox final : public QWidget {
 public:
-    PictureBox(QString resourcePath, QWidget* parent);
+    PictureBox(QString resourcePath, QSize designedSize, QWidget* parent);
 
-    // True once the picture has been read and decoded; false before its first paint and for a
+    // True once a picture has been read and decoded; false before the first paint and for a
     // resource that could not be read.
     bool isDecoded() const { return !picture_.isNull(); }
+    // The picture last decoded for drawing: the 1x one, or the double-size one with a device
+    // pixel ratio of 2.
     const QPixmap& picture() const { return picture_; }
+
+    // How many device pixels one pixel of the 1x picture covers as the box is now: the box's size
+    // over its designed size (the smaller of the two ways), times the device pixel ratio.
+    double effectiveScale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString resourcePath_;
+    QSize designedSize_;
     QPixmap picture_;
-    bool loadTried_ = false;
+    int loadedScale_ = 0; // 1 or 2 once a load was tried, 0 before
 };
 
 } // namespace lember

@@ -466,7 +466,7 @@ private Q_SLOTS:
     }
 
     void unreadablePictureShowsNothing() {
-        PictureBox box(":/pictures/no-such-card.jpg", nullptr);
+        PictureBox box(":/pictures/no-such-card.jpg", QSize(40, 30), nullptr);
         box.resize(40, 30);
         box.grab();
         QVERIFY(!box.isDecoded());
