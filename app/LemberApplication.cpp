@@ -8,6 +8,7 @@
 #include "sound/ModuleOutputDevice.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
+#include "ui/LazyIconStyle.h"
 #include "ui/MainWindow.h"
 
 #include <QIcon>
@@ -33,6 +34,8 @@ QString exceptionMessage(std::exception_ptr error) {
 LemberApplication::LemberApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(program::kExecutable);
     setDesktopFileName(program::kId);
+    // Keeps the image plugins off the way to the first frame (see LazyIconStyle).
+    setStyle(new LazyIconStyle);
 }
 
 LemberApplication::~LemberApplication() {
