@@ -6,6 +6,7 @@
 // namespace.
 static void registerAssetResources() {
     Q_INIT_RESOURCE(lember_assets);
+    Q_INIT_RESOURCE(lember_scenery);
 }
 
 namespace lember {

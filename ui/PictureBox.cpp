@@ -1,5 +1,6 @@
 #include "ui/PictureBox.h"
 
+#include "assets/PixelPicture.h"
 #include "content/LetterCatalogue.h"
 
 #include <QFileInfo>
@@ -11,12 +12,15 @@ namespace lember {
 
 namespace {
 
-QPixmap loadPicture(const QString& path) {
+QImage loadPicture(const QString& path) {
+    // A picture that also comes as pixels is drawn from those, in place, with nothing to decode.
+    const QImage pixels = pixelPictureResource(pixelTwin(path));
+    if (!pixels.isNull()) {
+        return pixels;
+    }
     // Named by its suffix, the format needs no probing of every image plugin.
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    QPixmap picture;
-    picture.load(path, format.constData());
-    return picture;
+    return QImage(path, format.constData());
 }
 
 } // namespace
@@ -57,7 +61,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         painter.scale(double(width()) / designedSize_.width(),
                       double(height()) / designedSize_.height());
     }
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
 }
 
 } // namespace lember

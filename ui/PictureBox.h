@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -13,7 +13,9 @@ namespace lember {
 // than its own (a device pixel ratio above 1, or a box grown past its designed size), the box
 // draws from that one, so it keeps its detail instead of being stretched. The picture is decoded
 // when the box is first painted, so hidden cards cost nothing at start. A resource that cannot be
-// read shows nothing; a missing double-size one leaves the box drawing its 1x picture.
+// read shows nothing; a missing double-size one leaves the box drawing its 1x picture. A picture
+// that also comes as a pixel picture (PixelPicture.h: "top.pixels" beside "top.jpg") is drawn
+// from that, straight from the resource.
 class PictureBox final : public QWidget {
 public:
     PictureBox(QString resourcePath, QSize designedSize, QWidget* parent);
@@ -23,7 +25,7 @@ public:
     bool isDecoded() const { return !picture_.isNull(); }
     // The picture last decoded for drawing: the 1x one, or the double-size one with a device
     // pixel ratio of 2.
-    const QPixmap& picture() const { return picture_; }
+    const QImage& picture() const { return picture_; }
 
     // How many device pixels one pixel of the 1x picture covers as the box is now: the box's size
     // over its designed size (the smaller of the two ways), times the device pixel ratio.
@@ -35,7 +37,7 @@ protected:
 private:
     QString resourcePath_;
     QSize designedSize_;
-    QPixmap picture_;
+    QImage picture_;
     int loadedScale_ = 0; // 1 or 2 once a load was tried, 0 before
 };
 

@@ -1,6 +1,7 @@
 // Every picture the window shows is in the program's resources, in the format and at the size the
 // layout expects, and decodes.
 
+#include "assets/PixelPicture.h"
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
@@ -94,6 +95,16 @@ TEST(CardPictures, EveryPictureHasALightEdge) {
 TEST(WindowPictures, TopAndBottomAreJpegsOf800By350) {
     expectPicture({":/pictures/top.jpg", "jpeg", QSize(800, 350)});
     expectPicture({":/pictures/bottom.jpg", "jpeg", QSize(800, 350)});
+}
+
+// The window draws the scenery from pixels made from these JPEGs at build time: they must be the
+// JPEGs' pixels exactly, so that it looks as the pictures were drawn.
+TEST(WindowPictures, TopAndBottomComeAsTheirJpegsPixels) {
+    for (const QString jpeg : {":/pictures/top.jpg", ":/pictures/bottom.jpg"}) {
+        const QImage pixels = lember::pixelPictureResource(lember::pixelTwin(jpeg));
+        ASSERT_FALSE(pixels.isNull()) << jpeg.toStdString();
+        EXPECT_EQ(pixels, QImage(jpeg).convertToFormat(QImage::Format_RGB32)) << jpeg.toStdString();
+    }
 }
 
 // Every picture the windows show has a double for dense screens, twice its size each way, that

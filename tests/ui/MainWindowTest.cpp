@@ -4,6 +4,7 @@
 
 #include "ui/MainWindow.h"
 
+#include "assets/PixelPicture.h"
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
@@ -523,7 +524,7 @@ private Q_SLOTS:
         const QImage screen = window_->grab().toImage();
         const PictureBox* box = window_->cardPicture(42);
         QVERIFY(box->isDecoded());
-        const QImage picture = box->picture().toImage();
+        const QImage picture = box->picture();
         QCOMPARE(picture.size(), QSize(242, 182));
         const QPoint origin = box->mapTo(window_.get(), QPoint(0, 0));
         for (const QPoint at : {QPoint(0, 0), QPoint(120, 90), QPoint(239, 179)}) {
@@ -531,6 +532,34 @@ private Q_SLOTS:
         }
         // Below the box is the card's background, not the picture's last rows.
         QCOMPARE(box->size(), QSize(240, 180));
+    }
+
+    // The scenery is drawn straight from its pixel pictures in the program's resources, unscaled,
+    // where no card or button covers it: the top picture's first visible row and a point beside
+    // the title, the bottom one at the corners of what the window shows of it.
+    void sceneryDrawnUnscaledFromItsPixels() {
+        const QImage screen = window_->centralWidget()->grab().toImage();
+        struct Sample {
+            const char* name;
+            std::string_view resource;
+            std::vector<QPoint> points; // in the picture
+        };
+        for (const Sample& sample : {Sample{controlName::topPicture,
+                                            kTopPicture.resource,
+                                            {QPoint(0, 1), QPoint(783, 1), QPoint(700, 40)}},
+                                     Sample{controlName::bottomPicture,
+                                            kBottomPicture.resource,
+                                            {QPoint(0, 0), QPoint(783, 192)}}}) {
+            const auto* box = control<PictureBox>(sample.name);
+            QVERIFY2(box->isDecoded(), sample.name);
+            const QImage pixels =
+                pixelPictureResource(pixelTwin(":/pictures/" + qtText(sample.resource)));
+            QCOMPARE(box->picture().constBits(), pixels.constBits());
+            const QPoint origin = box->mapTo(window_->centralWidget(), QPoint(0, 0));
+            for (const QPoint at : sample.points) {
+                QCOMPARE(screen.pixelColor(origin + at), pixels.pixelColor(at));
+            }
+        }
     }
 
     void aboutBoxOpenWhileTheAdvanceTimerRuns() {
