@@ -31,7 +31,14 @@ QString exceptionMessage(std::exception_ptr error) {
     }
 }
 
-LemberApplication::LemberApplication(int& argc, char** argv) : QApplication(argc, argv) {
+ProgramNameOnly::ProgramNameOnly(int argc, char** argv)
+    : nameCount_(argc > 0 && argv != nullptr && argv[0] != nullptr ? 1 : 0), name_{nameCount_ > 0
+                                                                                       ? argv[0]
+                                                                                       : nullptr,
+                                                                                   nullptr} {}
+
+LemberApplication::LemberApplication(int argc, char** argv)
+    : ProgramNameOnly(argc, argv), QApplication(nameCount_, name_.data()) {
     setApplicationName(program::kExecutable);
     setDesktopFileName(program::kId);
     // Keeps the image plugins off the way to the first frame (see LazyIconStyle).

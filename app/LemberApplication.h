@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,9 +26,23 @@ void showErrorBox(const QString& message);
 // The message of a caught exception: what() of a standard exception, empty for anything else.
 QString exceptionMessage(std::exception_ptr error);
 
-class LemberApplication final : public QApplication {
+// The program takes no command-line options, and the toolkit's own (-reverse, -qwindowtitle,
+// -platform, ...) must not act on it either: the application object is given the program's name
+// alone. The toolkit keeps a reference to the count and the list for the application's whole
+// life, so they live in this base, constructed before it.
+class ProgramNameOnly {
+protected:
+    ProgramNameOnly(int argc, char** argv);
+
+    int nameCount_;
+    std::array<char*, 2> name_;
+};
+
+class LemberApplication final : private ProgramNameOnly, public QApplication {
 public:
-    LemberApplication(int& argc, char** argv);
+    // Of the arguments only the first, the program's name, reaches the toolkit; the rest are
+    // ignored. Environment variables such as QT_QPA_PLATFORM still act.
+    LemberApplication(int argc, char** argv);
     ~LemberApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
