@@ -2,7 +2,8 @@
 
 // Where every letter's card and button stand on the main window, in pixels at 96 dpi. Cards and
 // buttons are placed relative to the window's client area, everything inside a card relative to
-// the card. Nothing here scales or moves.
+// the card. These are the designed places: a window larger than the design shows them scaled (see
+// DrawingScale.h), never laid out anew.
 
 #include "content/LetterCatalogue.h"
 #include "content/Looks.h"
