@@ -168,11 +168,12 @@ inline constexpr ScorePanelLayout kScorePanel{
 
 struct MenuTexts {
     std::string_view file;
+    std::string_view fullScreen; // under file, before exit
     std::string_view exit;
     std::string_view help;
     std::string_view about;
 };
-inline constexpr MenuTexts kMenuTexts{"Файл", "Выход", "Справка", "О программе"};
+inline constexpr MenuTexts kMenuTexts{"Файл", "Во весь экран", "Выход", "Справка", "О программе"};
 
 // The About dialog.
 

@@ -12,6 +12,8 @@ namespace lember::controlName {
 // The main window and what it holds outside the cards.
 inline constexpr char mainWindow[] = "Form7";
 inline constexpr char mainClient[] = "Form7Client";
+// The designed drawing inside the client area, which holds every control below.
+inline constexpr char mainDrawing[] = "Form7Drawing";
 inline constexpr char topPicture[] = "Image62";
 inline constexpr char bottomPicture[] = "Image61";
 inline constexpr const char* titleWords[] = {"Label123", "Label124", "Label125"};
@@ -26,6 +28,8 @@ inline constexpr char advanceTimer[] = "Timer1";
 inline constexpr char menuBar[] = "MainMenu1";
 inline constexpr char fileMenu[] = "N1";
 inline constexpr char exitAction[] = "N2";
+inline constexpr char fullScreenAction[] = "FullScreen";
+inline constexpr char leaveFullScreenAction[] = "LeaveFullScreen";
 inline constexpr char helpMenu[] = "N3";
 inline constexpr char aboutAction[] = "N4";
 

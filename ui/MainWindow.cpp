@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 #include <optional>
@@ -118,6 +119,11 @@ PictureBox* createPicture(QWidget* parent, const QString& name, std::string_view
     return picture;
 }
 
+QFont scaledFont(QFont font, double factor) {
+    font.setPixelSize(scaledFontHeight(font.pixelSize(), factor));
+    return font;
+}
+
 } // namespace
 
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
@@ -137,17 +143,22 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     client->setPalette(face);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    // The drawing clips the pictures that reach past its edges, so the bands stay plain.
+    drawing_ = new QWidget(client);
+    drawing_->setObjectName(controlName::mainDrawing);
+    drawing_->setGeometry(0, 0, kMainClientSize.width, kMainClientSize.height);
+    client->installEventFilter(this);
 
     // Creation order is stacking order: pictures and title first, then the cards, the letter
     // buttons and the score panel above them.
-    createTitle(client);
+    createTitle(drawing_);
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        createCard(client, n);
+        createCard(drawing_, n);
     }
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        createLetterButton(client, n);
+        createLetterButton(drawing_, n);
     }
-    createScorePanel(client);
+    createScorePanel(drawing_);
 
     advanceTimer_ = new QTimer(this);
     advanceTimer_->setObjectName(controlName::advanceTimer);
@@ -171,13 +182,22 @@ MainWindow::~MainWindow() {
     player_.setWaitHook({});
 }
 
+void MainWindow::addDesigned(QWidget* control, Point parentOrigin, Rect place) {
+    designed_.push_back({control, parentOrigin, place, control->font()});
+}
+
 void MainWindow::createTitle(QWidget* client) {
-    createPicture(client, controlName::topPicture, kTopPicture.resource, kTopPicture.box);
+    addDesigned(
+        createPicture(client, controlName::topPicture, kTopPicture.resource, kTopPicture.box),
+        {0, 0}, kTopPicture.box);
     for (std::size_t i = 0; i < kTitleWords.size(); ++i) {
         const LabelLook& word = kTitleWords[i];
-        createLabel(client, controlName::titleWords[i], word, qtPoint(word.position));
+        addDesigned(createLabel(client, controlName::titleWords[i], word, qtPoint(word.position)),
+                    {0, 0}, {word.position.x, word.position.y, 0, 0});
     }
-    createPicture(client, controlName::bottomPicture, kBottomPicture.resource, kBottomPicture.box);
+    addDesigned(createPicture(client, controlName::bottomPicture, kBottomPicture.resource,
+                              kBottomPicture.box),
+                {0, 0}, kBottomPicture.box);
 }
 
 void MainWindow::createCard(QWidget* client, LetterNumber n) {
@@ -190,13 +210,22 @@ void MainWindow::createCard(QWidget* client, LetterNumber n) {
     card.panel->setObjectName(controlName::card(n));
     card.panel->setGeometry(qtRect(layout->panel));
     card.panel->hide();
+    addDesigned(card.panel, {0, 0}, layout->panel);
+    panels_.push_back(card.panel);
 
-    card.texts.push_back(createCardLabel(card.panel, layout->word));
-    card.texts.push_back(createCardLabel(card.panel, layout->letter));
+    const Point inCard{layout->panel.x, layout->panel.y};
+    const auto text = [&](const CardText& designed) {
+        QLabel* label = createCardLabel(card.panel, designed);
+        card.texts.push_back(label);
+        addDesigned(label, inCard, {designed.position.x, designed.position.y, 0, 0});
+    };
+    text(layout->word);
+    text(layout->letter);
     card.picture = createPicture(card.panel, controlName::cardPicture(n), pictureFileName(n),
                                  layout->pictureBox);
+    addDesigned(card.picture, inCard, layout->pictureBox);
     for (const CardText& extra : layout->extras) {
-        card.texts.push_back(createCardLabel(card.panel, extra));
+        text(extra);
     }
 }
 
@@ -211,6 +240,7 @@ void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, qtColour(colourValue(kLetterButtonTextColour)));
     button->setPalette(palette);
+    addDesigned(button, {0, 0}, letterButtonRect(n));
     connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
 }
 
@@ -219,21 +249,29 @@ void MainWindow::createScorePanel(QWidget* client) {
     auto* panel = new BevelPanel(layout.look, client);
     panel->setObjectName(controlName::scorePanel);
     panel->setGeometry(qtRect(layout.panel));
+    addDesigned(panel, {0, 0}, layout.panel);
+    panels_.push_back(panel);
+    const Point inPanel{layout.panel.x, layout.panel.y};
 
-    const auto button = [this, panel](const char* name, const ButtonLook& look,
-                                      void (MainWindow::*onClicked)()) {
+    const auto button = [this, panel, inPanel](const char* name, const ButtonLook& look,
+                                               void (MainWindow::*onClicked)()) {
         const QRect geometry(panel->clientPoint(qtPoint({look.geometry.x, look.geometry.y})),
                              QSize(look.geometry.width, look.geometry.height));
         QPushButton* created =
             createButton(panel, name, qtText(look.caption), designedFont(look.font), geometry);
+        addDesigned(created, inPanel,
+                    {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
         connect(created, &QPushButton::clicked, this, onClicked);
     };
     button(controlName::learningModeButton, layout.learningMode,
            &MainWindow::onLearningModeClicked);
     button(controlName::testModeButton, layout.testMode, &MainWindow::onTestModeClicked);
 
-    const auto label = [panel](const char* name, const LabelLook& look) {
-        return createLabel(panel, name, look, panel->clientPoint(qtPoint(look.position)));
+    const auto label = [this, panel, inPanel](const char* name, const LabelLook& look) {
+        const QPoint at = panel->clientPoint(qtPoint(look.position));
+        QLabel* created = createLabel(panel, name, look, at);
+        addDesigned(created, inPanel, {at.x(), at.y(), 0, 0});
+        return created;
     };
     rightCaption_ = label(controlName::rightCaption, layout.rightCaption);
     rightCount_ = label(controlName::rightCount, layout.rightCount);
@@ -249,6 +287,12 @@ void MainWindow::createMenu() {
     QMenu* file = bar->addMenu(qtText(kMenuTexts.file));
     file->setPalette(palette());
     file->setObjectName(controlName::fileMenu);
+    fullScreenAction_ = file->addAction(qtText(kMenuTexts.fullScreen));
+    fullScreenAction_->setObjectName(controlName::fullScreenAction);
+    fullScreenAction_->setCheckable(true);
+    fullScreenAction_->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(fullScreenAction_, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+    file->addSeparator();
     QAction* exit = file->addAction(qtText(kMenuTexts.exit));
     exit->setObjectName(controlName::exitAction);
     connect(exit, &QAction::triggered, this, &MainWindow::onExitTriggered);
@@ -259,6 +303,72 @@ void MainWindow::createMenu() {
     QAction* about = help->addAction(qtText(kMenuTexts.about));
     about->setObjectName(controlName::aboutAction);
     connect(about, &QAction::triggered, this, &MainWindow::onAboutTriggered);
+
+    // Escape leaves fullscreen; in any other state it is left to the controls.
+    leaveFullScreenAction_ = new QAction(this);
+    leaveFullScreenAction_->setObjectName(controlName::leaveFullScreenAction);
+    leaveFullScreenAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveFullScreenAction_->setEnabled(false);
+    addAction(leaveFullScreenAction_);
+    connect(leaveFullScreenAction_, &QAction::triggered, this, &MainWindow::toggleFullScreen);
+}
+
+void MainWindow::toggleFullScreen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool fullScreen = isFullScreen();
+        fullScreenAction_->setChecked(fullScreen);
+        leaveFullScreenAction_->setEnabled(fullScreen);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        fitDrawing();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitDrawing() {
+    const QSize area = centralWidget()->size();
+    const DrawingScale fitted = drawingScaleFor({area.width(), area.height()}, kMainClientSize);
+    const bool rescale = fitted.factor != scale_.factor;
+    scale_ = fitted;
+    drawing_->setGeometry(scale_.origin.x, scale_.origin.y, scale_.size.width, scale_.size.height);
+    if (rescale) {
+        applyScale();
+    }
+}
+
+// Every control takes its designed place and font at the current scale. A label that sizes
+// itself takes its new text size now if it has been sized before; a label never shown takes it
+// when it is first shown, so cards not yet seen still cost nothing.
+void MainWindow::applyScale() {
+    const double factor = scale_.factor;
+    for (const DesignedControl& designed : designed_) {
+        const Rect place = scaledRect(designed.place, designed.parentOrigin, factor);
+        designed.control->setFont(factor == 1.0 ? designed.font
+                                                : scaledFont(designed.font, factor));
+        if (designed.place.width == 0 && designed.place.height == 0) {
+            designed.control->move(place.x, place.y);
+            // A label shown once is polished; shown again, it keeps the size it had, so it
+            // takes its new one now even while hidden.
+            QWidget* label = designed.control;
+            if (label->isVisible() || label->testAttribute(Qt::WA_Resized) ||
+                label->testAttribute(Qt::WA_WState_Polished)) {
+                label->adjustSize();
+            }
+        } else {
+            designed.control->setGeometry(qtRect(place));
+        }
+    }
+    for (BevelPanel* panel : panels_) {
+        panel->setScale(factor);
+    }
 }
 
 void MainWindow::setCardVisible(LetterNumber n, bool visible) {

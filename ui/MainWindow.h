@@ -14,12 +14,20 @@
 // each as ControlNames.h says, turns every user event into one Trainer call (a letter button into
 // letterPressed, the two mode buttons into enterLearningMode and enterTestMode, the advance
 // timer's tick into advanceTimerElapsed) and carries out the TrainerView calls on its controls.
+// The controls stand on one drawing designed at 784 x 542 (the layout tables' coordinates). When
+// the client area has another size (maximised, fullscreen, resized by hand) the window scales the
+// drawing uniformly, centred, with bands of the window's background around it: every control's
+// place and size, every font (re-rendered at the scaled size) and the pictures. The menu bar keeps
+// the desktop's size. F11 and the file menu's "Во весь экран" switch fullscreen on and off, and
+// Escape leaves it.
 // Data flows one way: window events -> Trainer -> TrainerView calls back on this window, and
 // SoundCues requests to the SoundPlayer. The trainer never reads the window. AboutDialog is the
 // About dialog the menu opens. The application object in app/ creates the sound player and both
 // windows and runs the event loop.
 
+#include "content/DrawingScale.h"
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
 #include "trainer/Trainer.h"
@@ -27,6 +35,8 @@
 #include "ui/BevelPanel.h"
 #include "ui/PictureBox.h"
 
+#include <QAction>
+#include <QFont>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -69,8 +79,16 @@ public:
     // The card picture of letter n, or nullptr outside 1..60.
     const PictureBox* cardPicture(LetterNumber n) const;
 
+    // Switches fullscreen on or off, keeping whether the window is maximised besides.
+    void toggleFullScreen();
+    // The scale the drawing is shown at: 1 at the designed client size.
+    double drawingScale() const { return scale_.factor; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Watches the client area's size, to scale the drawing to it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Asked by the player every few milliseconds while the wrong-answer cue plays.
@@ -89,11 +107,32 @@ private:
     void createScorePanel(QWidget* client);
     void createMenu();
 
+    // A control of the drawing as the tables design it: its parent's place in the drawing, its
+    // own place relative to the parent (a label that sizes itself has an empty size) and its font.
+    struct DesignedControl {
+        QWidget* control;
+        Point parentOrigin;
+        Rect place;
+        QFont font;
+    };
+    void addDesigned(QWidget* control, Point parentOrigin, Rect place);
+    // Fits the drawing to the client area: scales and centres it, or only centres it when the scale
+    // stays the same.
+    void fitDrawing();
+    void applyScale();
+
     SoundPlayer& player_;
     LetterDraw draw_;
     FileSoundCues cues_;
     Trainer trainer_;
     AboutDialog* aboutDialog_ = nullptr;
+
+    QWidget* drawing_ = nullptr; // the designed drawing, the parent of every control below
+    std::vector<DesignedControl> designed_;
+    std::vector<BevelPanel*> panels_;
+    DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
+    QAction* fullScreenAction_ = nullptr;
+    QAction* leaveFullScreenAction_ = nullptr;
 
     std::array<CardControls, kLetterCount> cards_{};
     QLabel* errorCount_ = nullptr;

@@ -245,10 +245,16 @@ public:
         }
         return menu;
     }
-    // Each menu holds a single item: a click in the menu's middle chooses it.
+    // The help menu holds a single item: a click in the menu's middle chooses it.
     void chooseOnlyItem(XWindow menu) {
         const ScreenRect box = user_.geometry(menu);
         user_.click(box.x + box.width / 2, box.y + box.height / 2);
+    }
+    // The file menu's last item is the exit: a click a few pixels above the menu's bottom edge,
+    // inside its frame, chooses it.
+    void chooseLastItem(XWindow menu) {
+        const ScreenRect box = user_.geometry(menu);
+        user_.click(box.x + box.width / 2, box.y + box.height - 8);
     }
 
     // Shows the About box from the menu and closes it with its OK button.
@@ -276,7 +282,7 @@ public:
         if (menu == 0) {
             return false;
         }
-        chooseOnlyItem(menu);
+        chooseLastItem(menu);
         return true;
     }
 

@@ -6,6 +6,7 @@
 
 #include "assets/PixelPicture.h"
 #include "content/CardLayout.h"
+#include "content/DrawingScale.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -17,13 +18,18 @@
 #include "ui/QtConversions.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 using namespace lember;
@@ -139,6 +145,20 @@ private:
     // The tick, delivered as the timer itself delivers it.
     void tick() const { QMetaObject::invokeMethod(advanceTimer(), "timeout"); }
     LetterNumber otherThan(LetterNumber n) const { return n == 1 ? 2 : 1; }
+    // Opens the menu by its title and clicks the item, both with the mouse; false when the menu
+    // does not open.
+    bool chooseFromMenu(const char* menuName, const char* itemName) const {
+        auto* menu = control<QMenu>(menuName);
+        QMenuBar* bar = window_->menuBar();
+        const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+        clickAsUserAt(window_.get(), bar->mapTo(window_.get(), title));
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            return false;
+        }
+        const QPoint item = menu->actionGeometry(control<QAction>(itemName)).center();
+        clickAsUserAt(menu, item);
+        return true;
+    }
 
 private Q_SLOTS:
     void initTestCase() { prepareProgramResources(); }
@@ -207,8 +227,9 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 136);
         QCOMPARE(QSet<QString>(pictures.begin(), pictures.end()).size(), 62);
         QCOMPARE(window_->findChildren<QLabel*>().size(), 136);
-        const QStringList menuItems = {controlName::fileMenu, controlName::exitAction,
-                                       controlName::helpMenu, controlName::aboutAction};
+        const QStringList menuItems = {controlName::fileMenu, controlName::fullScreenAction,
+                                       controlName::exitAction, controlName::helpMenu,
+                                       controlName::aboutAction};
         for (const QString& name : menuItems) {
             QVERIFY2(window_->findChild<QObject*>(name), qPrintable(name));
         }
@@ -251,20 +272,193 @@ private Q_SLOTS:
         }
     }
 
-    // The window is sizeable, but nothing inside it moves or scales.
-    void resizingMovesNothing() {
-        QList<QWidget*> controls = window_->centralWidget()->findChildren<QWidget*>();
-        std::vector<QRect> before;
-        for (QWidget* control : controls) {
-            before.push_back(control->geometry());
+    // Resized by hand, the window shows its drawing scaled uniformly and centred, with bands of the
+    // window's background around it: every control at its scaled place and size, every text
+    // re-rendered at its scaled font size, clicks landing on the scaled buttons, the menu bar at
+    // its own size. Back at the designed size every control and font is as it was.
+    void resizingScalesTheDrawingCentred() {
+        clickAsUser(control<QPushButton>(controlName::learningModeButton));
+        clickAsUser(letterButton(23)); // a card with two texts on show
+        QWidget* client = window_->centralWidget();
+        const int menuHeight = window_->menuBar()->height();
+        const QList<QWidget*> controls = client->findChildren<QWidget*>();
+        std::vector<std::pair<QRect, QFont>> before;
+        for (const QWidget* control : controls) {
+            before.emplace_back(control->geometry(), control->font());
         }
-        for (const QSize size : {QSize(1100, 800), QSize(400, 300)}) {
-            window_->resize(size);
+
+        struct Case {
+            QSize clientSize;
+            QPoint band; // a point outside the drawing, or none
+        };
+        for (const Case& c : {Case{{1100, 600}, {20, 300}}, Case{{784, 800}, {400, 20}},
+                              Case{{392, 271}, {-1, -1}}, Case{{1568, 1084}, {-1, -1}}}) {
+            window_->resize(c.clientSize.width(), c.clientSize.height() + menuHeight);
             QCoreApplication::processEvents();
-            for (qsizetype i = 0; i < controls.size(); ++i) {
-                QCOMPARE(controls[i]->geometry(), before[static_cast<std::size_t>(i)]);
+            QCOMPARE(client->size(), c.clientSize);
+            QCOMPARE(window_->menuBar()->height(), menuHeight);
+            const DrawingScale scale =
+                drawingScaleFor({c.clientSize.width(), c.clientSize.height()}, kMainClientSize);
+            QCOMPARE(window_->drawingScale(), scale.factor);
+            const auto expected = [&](Rect designed) {
+                const Rect r = scaledRect(designed, {0, 0}, scale.factor);
+                return QRect(r.x + scale.origin.x, r.y + scale.origin.y, r.width, r.height);
+            };
+            const auto placed = [client](const QWidget* w) {
+                return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
+            };
+
+            for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+                QCOMPARE(placed(letterButton(n)), expected(letterButtonRect(n)));
+                QCOMPARE(letterButton(n)->font().pixelSize(),
+                         scaledFontHeight(kLetterButtonFont.pixelHeight, scale.factor));
+                const LetterCard& layout = *findCard(n);
+                QCOMPARE(placed(card(n)), expected(layout.panel));
+                const Rect box = layout.pictureBox;
+                QCOMPARE(placed(control<QWidget>(controlName::cardPicture(n))),
+                         expected({layout.panel.x + box.x, layout.panel.y + box.y, box.width,
+                                   box.height}));
+            }
+            const LetterCard& shown = *findCard(23);
+            for (const CardText* designed : {&shown.word, &shown.letter}) {
+                const QLabel* label = cardText(*designed);
+                QCOMPARE(placed(label).topLeft(),
+                         expected({shown.panel.x + designed->position.x,
+                                   shown.panel.y + designed->position.y, 0, 0})
+                             .topLeft());
+                QCOMPARE(label->font().pixelSize(),
+                         scaledFontHeight(designed->pixelHeight, scale.factor));
+                QCOMPARE(label->size(), label->sizeHint());
+            }
+            for (std::size_t i = 0; i < kTitleWords.size(); ++i) {
+                const LabelLook& look = kTitleWords[i];
+                const auto* word = control<QLabel>(controlName::titleWords[i]);
+                QCOMPARE(placed(word).topLeft(),
+                         expected({look.position.x, look.position.y, 0, 0}).topLeft());
+                QCOMPARE(word->font().pixelSize(),
+                         scaledFontHeight(look.font.pixelHeight, scale.factor));
+                QCOMPARE(word->size(), word->sizeHint());
+            }
+            const Rect mode = kScorePanel.testMode.geometry;
+            const Point inside = clientOrigin(kScorePanel.look);
+            QCOMPARE(placed(control<QWidget>(controlName::testModeButton)),
+                     expected({kScorePanel.panel.x + inside.x + mode.x,
+                               kScorePanel.panel.y + inside.y + mode.y, mode.width, mode.height}));
+            if (c.band.x() >= 0) {
+                QCOMPARE(client->grab().toImage().pixelColor(c.band), QColor(239, 239, 239));
+            }
+            // Card 5 was last shown at another scale (or never): its texts take their new size
+            // as it shows.
+            clickAsUser(letterButton(5));
+            QCOMPARE(visibleCards(), std::vector<LetterNumber>{5});
+            for (QLabel* text : cardTexts(5)) {
+                QCOMPARE(text->size(), text->sizeHint());
+            }
+            clickAsUser(letterButton(23));
+            QCOMPARE(visibleCards(), std::vector<LetterNumber>{23});
+        }
+
+        window_->resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
+        QCoreApplication::processEvents();
+        QCOMPARE(window_->drawingScale(), 1.0);
+        // A hidden label keeps the size it had when last shown, and takes its size again when it
+        // next shows.
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const auto& [geometry, font] = before[static_cast<std::size_t>(i)];
+            if (qobject_cast<QLabel*>(controls[i]) != nullptr && !controls[i]->isVisible()) {
+                QCOMPARE(controls[i]->pos(), geometry.topLeft());
+            } else {
+                QCOMPARE(controls[i]->geometry(), geometry);
+            }
+            QCOMPARE(controls[i]->font(), font);
+        }
+    }
+
+    // F11 and the file menu's entry switch fullscreen on and off; Escape leaves it, and a window
+    // maximised before is maximised again after.
+    void fullScreenByKeyMenuAndEscape() {
+        QAction* entry = control<QAction>(controlName::fullScreenAction);
+        QCOMPARE(entry->text(), QString("Во весь экран"));
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F11));
+        QCOMPARE(control<QMenu>(controlName::fileMenu)->actions().first(), entry);
+        QWindow* handle = window_->windowHandle();
+        const QSize screen = handle->screen()->geometry().size();
+        const int menuHeight = window_->menuBar()->height();
+
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            bool fullScreen;
+        };
+        const std::vector<Step> steps{
+            {"F11", [&] { QTest::keyClick(handle, Qt::Key_F11); }, true},
+            {"F11 again", [&] { QTest::keyClick(handle, Qt::Key_F11); }, false},
+            {"Escape when not fullscreen", [&] { QTest::keyClick(handle, Qt::Key_Escape); }, false},
+            {"the menu entry",
+             [&] { QVERIFY(chooseFromMenu(controlName::fileMenu, controlName::fullScreenAction)); },
+             true},
+            {"Escape", [&] { QTest::keyClick(handle, Qt::Key_Escape); }, false},
+            {"the menu entry again",
+             [&] { QVERIFY(chooseFromMenu(controlName::fileMenu, controlName::fullScreenAction)); },
+             true},
+            {"the menu entry to leave",
+             [&] { QVERIFY(chooseFromMenu(controlName::fileMenu, controlName::fullScreenAction)); },
+             false},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            QTRY_COMPARE(window_->isFullScreen(), step.fullScreen);
+            QVERIFY2(entry->isChecked() == step.fullScreen, step.what);
+            if (step.fullScreen) {
+                QTRY_COMPARE(window_->size(), screen);
+                QCOMPARE(window_->menuBar()->height(), menuHeight);
+                const QSize client = window_->centralWidget()->size();
+                QCOMPARE(
+                    window_->drawingScale(),
+                    drawingScaleFor({client.width(), client.height()}, kMainClientSize).factor);
+            } else {
+                QTRY_COMPARE(window_->centralWidget()->size(), QSize(784, 542));
+                QCOMPARE(window_->drawingScale(), 1.0);
             }
         }
+
+        window_->showMaximized();
+        QTRY_VERIFY(window_->isMaximized());
+        QTest::keyClick(handle, Qt::Key_F11);
+        QTRY_VERIFY(window_->isFullScreen());
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QTRY_VERIFY(!window_->isFullScreen());
+        QVERIFY(window_->isMaximized());
+    }
+
+    // A tap on a touch screen presses a letter button once, as a click does: in learning mode it
+    // shows the card and speaks the letter once, in test mode it answers once.
+    void tapPressesALetterOnce() {
+        static QPointingDevice* const touchScreen =
+            QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        const auto tap = [&](LetterNumber n) {
+            QPushButton* button = letterButton(n);
+            const QPoint centre = button->mapTo(window_.get(), button->rect().center());
+            QTest::touchEvent(window_->windowHandle(), touchScreen).press(0, centre);
+            QTest::touchEvent(window_->windowHandle(), touchScreen).release(0, centre);
+            QCoreApplication::processEvents();
+        };
+
+        clickAsUser(control<QPushButton>(controlName::learningModeButton));
+        player_.requests.clear();
+        tap(17);
+        QCOMPARE(visibleCards(), std::vector<LetterNumber>{17});
+        QCOMPARE(player_.requests,
+                 (std::vector<PlayRequest>{{letterFile(17), PlayMode::Asynchronous}}));
+
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
+        const LetterNumber target = shownCard();
+        player_.requests.clear();
+        tap(target);
+        QCOMPARE(rightCount()->text(), QString("1"));
+        QCOMPARE(errorCount()->text(), QString("0"));
+        QCOMPARE(player_.requests,
+                 (std::vector<PlayRequest>{{"1Error2.wav", PlayMode::Asynchronous}}));
     }
 
     void learningModeFromTheFirstClick() {
@@ -603,27 +797,15 @@ private Q_SLOTS:
     void menuItemsChosenWithTheMouse() {
         AboutDialog about;
         window_->setAboutDialog(&about);
-        const auto choose = [this](const char* menuName, const char* itemName) {
-            auto* menu = control<QMenu>(menuName);
-            QMenuBar* bar = window_->menuBar();
-            const QPoint title = bar->actionGeometry(menu->menuAction()).center();
-            clickAsUserAt(window_.get(), bar->mapTo(window_.get(), title));
-            if (!QTest::qWaitForWindowExposed(menu)) {
-                return false;
-            }
-            const QPoint item = menu->actionGeometry(control<QAction>(itemName)).center();
-            clickAsUserAt(menu, item);
-            return true;
-        };
-
         DialogCloser closer(&about);
-        QVERIFY(choose(controlName::helpMenu,
-                       controlName::aboutAction)); // returns when the modal dialog has closed
+        QVERIFY(
+            chooseFromMenu(controlName::helpMenu,
+                           controlName::aboutAction)); // returns when the modal dialog has closed
         QVERIFY(closer.sawShow);
         QVERIFY(!about.isVisible());
         QVERIFY(window_->isVisible());
 
-        QVERIFY(choose(controlName::fileMenu, controlName::exitAction));
+        QVERIFY(chooseFromMenu(controlName::fileMenu, controlName::exitAction));
         QVERIFY(!window_->isVisible());
         window_->setAboutDialog(nullptr);
     }

@@ -2,6 +2,10 @@
 // quiz question and with the answer revealed, plus the About box. Runs the real windows on Qt's
 // offscreen platform with a fixed clock, so the same quiz letter comes up every time.
 //   QT_QPA_PLATFORM=offscreen WindowScreenshots <output folder>
+// Given a file name after the folder, it writes only the window in learning mode, fullscreen when
+// the name starts with "fullscreen", into that file: the screen's size and the scale factor come
+// from the environment (the offscreen platform's configuration file, QT_SCALE_FACTOR).
+//   WindowScreenshots <output folder> fullscreen-learning-mode.png
 
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/WindowTestSupport.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <cstdio>
 
 using namespace lember;
@@ -41,8 +46,8 @@ LetterNumber shownCard(const MainWindow& window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: WindowScreenshots <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: WindowScreenshots <output folder> [<file name>]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -50,6 +55,21 @@ int main(int argc, char** argv) {
 
     RecordingSoundPlayer player;
     MainWindow window(player, [] { return kQuizSecond; });
+    if (argc == 3) {
+        const QByteArray name(argv[2]);
+        if (name.startsWith("fullscreen")) {
+            window.showFullScreen();
+        } else {
+            window.show();
+        }
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return 1;
+        }
+        QApplication::processEvents();
+        clickAsUser(window.findChild<QPushButton*>(controlName::learningModeButton));
+        clickAsUser(window.findChild<QPushButton*>(controlName::letterButton(23)));
+        return save(window, folder, name.constData()) ? 0 : 1;
+    }
     window.show();
     QApplication::processEvents();
     bool saved = save(window, folder, "start.png");
