@@ -217,13 +217,14 @@ void MainWindow::createCard(QWidget* client, LetterNumber n) {
     const auto text = [&](const CardText& designed) {
         QLabel* label = createCardLabel(card.panel, designed);
         card.texts.push_back(label);
-        addDesigned(label, inCard, {designed.position.x, designed.position.y, 0, 0});
+        card.contents.push_back(
+            {label, inCard, {designed.position.x, designed.position.y, 0, 0}, label->font()});
     };
     text(layout->word);
     text(layout->letter);
     card.picture = createPicture(card.panel, controlName::cardPicture(n), pictureFileName(n),
                                  layout->pictureBox);
-    addDesigned(card.picture, inCard, layout->pictureBox);
+    card.contents.push_back({card.picture, inCard, layout->pictureBox, card.picture->font()});
     for (const CardText& extra : layout->extras) {
         text(extra);
     }
@@ -344,36 +345,59 @@ void MainWindow::fitDrawing() {
     }
 }
 
-// Every control takes its designed place and font at the current scale. A label that sizes
-// itself takes its new text size now if it has been sized before; a label never shown takes it
-// when it is first shown, so cards not yet seen still cost nothing.
-void MainWindow::applyScale() {
-    const double factor = scale_.factor;
-    for (const DesignedControl& designed : designed_) {
+namespace {
+
+// Every control takes its designed place and font at `factor`. A label that sizes itself takes
+// its new text size now if it has been shown before (it is polished then, and a label shown again
+// keeps the size it had); a label never shown takes it when it is first shown.
+template <typename Controls> void scaleControls(const Controls& controls, double factor) {
+    for (const auto& designed : controls) {
+        QWidget* control = designed.control;
         const Rect place = scaledRect(designed.place, designed.parentOrigin, factor);
-        designed.control->setFont(factor == 1.0 ? designed.font
-                                                : scaledFont(designed.font, factor));
+        control->setFont(factor == 1.0 ? designed.font : scaledFont(designed.font, factor));
         if (designed.place.width == 0 && designed.place.height == 0) {
-            designed.control->move(place.x, place.y);
-            // A label shown once is polished; shown again, it keeps the size it had, so it
-            // takes its new one now even while hidden.
-            QWidget* label = designed.control;
-            if (label->isVisible() || label->testAttribute(Qt::WA_Resized) ||
-                label->testAttribute(Qt::WA_WState_Polished)) {
-                label->adjustSize();
+            control->move(place.x, place.y);
+            if (control->isVisible() || control->testAttribute(Qt::WA_Resized) ||
+                control->testAttribute(Qt::WA_WState_Polished)) {
+                control->adjustSize();
             }
         } else {
-            designed.control->setGeometry(qtRect(place));
+            control->setGeometry(qtRect(place));
         }
     }
+}
+
+} // namespace
+
+// The controls outside the cards, the card panels and the shown card's contents take the new
+// scale now; a hidden card's contents take it when the card is next shown, so a resize costs
+// what is on screen.
+void MainWindow::applyScale() {
+    scaleControls(designed_, scale_.factor);
     for (BevelPanel* panel : panels_) {
-        panel->setScale(factor);
+        panel->setScale(scale_.factor);
+    }
+    for (CardControls& card : cards_) {
+        if (card.panel != nullptr && !card.panel->isHidden()) {
+            scaleCardContents(card);
+        }
+    }
+}
+
+void MainWindow::scaleCardContents(CardControls& card) {
+    if (card.contentsScale != scale_.factor) {
+        scaleControls(card.contents, scale_.factor);
+        card.contentsScale = scale_.factor;
     }
 }
 
 void MainWindow::setCardVisible(LetterNumber n, bool visible) {
     if (isLetter(n)) {
-        cards_[static_cast<std::size_t>(n - 1)].panel->setVisible(visible);
+        CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
+        if (visible) {
+            scaleCardContents(card);
+        }
+        card.panel->setVisible(visible);
     }
 }
 

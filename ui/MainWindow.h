@@ -95,18 +95,6 @@ private:
     bool keepPlayingCue();
 
 private:
-    struct CardControls {
-        BevelPanel* panel = nullptr;
-        PictureBox* picture = nullptr;
-        std::vector<QLabel*> texts; // word, letter, extras
-    };
-
-    void createTitle(QWidget* client);
-    void createCard(QWidget* client, LetterNumber n);
-    void createLetterButton(QWidget* client, LetterNumber n);
-    void createScorePanel(QWidget* client);
-    void createMenu();
-
     // A control of the drawing as the tables design it: its parent's place in the drawing, its
     // own place relative to the parent (a label that sizes itself has an empty size) and its font.
     struct DesignedControl {
@@ -115,11 +103,29 @@ private:
         Rect place;
         QFont font;
     };
+
+    struct CardControls {
+        BevelPanel* panel = nullptr;
+        PictureBox* picture = nullptr;
+        std::vector<QLabel*> texts; // word, letter, extras
+        // What the card holds, scaled when the card is shown: a hidden card waits.
+        std::vector<DesignedControl> contents;
+        double contentsScale = 1.0;
+    };
+
+    void createTitle(QWidget* client);
+    void createCard(QWidget* client, LetterNumber n);
+    void createLetterButton(QWidget* client, LetterNumber n);
+    void createScorePanel(QWidget* client);
+    void createMenu();
+
     void addDesigned(QWidget* control, Point parentOrigin, Rect place);
     // Fits the drawing to the client area: scales and centres it, or only centres it when the scale
     // stays the same.
     void fitDrawing();
     void applyScale();
+    // Brings a card's contents to the current scale, if they are not there yet.
+    void scaleCardContents(CardControls& card);
 
     SoundPlayer& player_;
     LetterDraw draw_;

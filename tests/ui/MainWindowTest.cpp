@@ -312,13 +312,17 @@ private Q_SLOTS:
                 QCOMPARE(placed(letterButton(n)), expected(letterButtonRect(n)));
                 QCOMPARE(letterButton(n)->font().pixelSize(),
                          scaledFontHeight(kLetterButtonFont.pixelHeight, scale.factor));
-                const LetterCard& layout = *findCard(n);
-                QCOMPARE(placed(card(n)), expected(layout.panel));
-                const Rect box = layout.pictureBox;
-                QCOMPARE(placed(control<QWidget>(controlName::cardPicture(n))),
-                         expected({layout.panel.x + box.x, layout.panel.y + box.y, box.width,
-                                   box.height}));
+                QCOMPARE(placed(card(n)), expected(findCard(n)->panel));
             }
+            // A card's contents are scaled when it shows: those of the card on show are now.
+            const auto pictureInPlace = [&](LetterNumber n) {
+                const LetterCard& layout = *findCard(n);
+                const Rect box = layout.pictureBox;
+                return placed(control<QWidget>(controlName::cardPicture(n))) ==
+                       expected(
+                           {layout.panel.x + box.x, layout.panel.y + box.y, box.width, box.height});
+            };
+            QVERIFY(pictureInPlace(23));
             const LetterCard& shown = *findCard(23);
             for (const CardText* designed : {&shown.word, &shown.letter}) {
                 const QLabel* label = cardText(*designed);
@@ -354,6 +358,11 @@ private Q_SLOTS:
             for (QLabel* text : cardTexts(5)) {
                 QCOMPARE(text->size(), text->sizeHint());
             }
+            for (const CardText* designed : {&findCard(5)->word, &findCard(5)->letter}) {
+                QCOMPARE(cardText(*designed)->font().pixelSize(),
+                         scaledFontHeight(designed->pixelHeight, scale.factor));
+            }
+            QVERIFY(pictureInPlace(5));
             clickAsUser(letterButton(23));
             QCOMPARE(visibleCards(), std::vector<LetterNumber>{23});
         }
@@ -361,17 +370,23 @@ private Q_SLOTS:
         window_->resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
         QCoreApplication::processEvents();
         QCOMPARE(window_->drawingScale(), 1.0);
-        // A hidden label keeps the size it had when last shown, and takes its size again when it
-        // next shows.
+        // A hidden card's contents come back to their designed places when it is next shown, and
+        // a label takes its size as it shows; everything on screen is as it was.
+        clickAsUser(letterButton(5));
         for (qsizetype i = 0; i < controls.size(); ++i) {
+            if (!controls[i]->isVisible()) {
+                continue;
+            }
             const auto& [geometry, font] = before[static_cast<std::size_t>(i)];
-            if (qobject_cast<QLabel*>(controls[i]) != nullptr && !controls[i]->isVisible()) {
+            if (qobject_cast<QLabel*>(controls[i]) != nullptr) {
                 QCOMPARE(controls[i]->pos(), geometry.topLeft());
+                QCOMPARE(controls[i]->size(), controls[i]->sizeHint());
             } else {
                 QCOMPARE(controls[i]->geometry(), geometry);
             }
             QCOMPARE(controls[i]->font(), font);
         }
+        QVERIFY(cardText(findCard(5)->word)->isVisible());
     }
 
     // F11 and the file menu's entry switch fullscreen on and off; Escape leaves it, and a window
