@@ -40,6 +40,12 @@ double PictureBox::effectiveScale() const {
 void PictureBox::paintEvent(QPaintEvent*) {
     const int wanted = effectiveScale() > 1 ? 2 : 1;
     if (wanted != loadedScale_) {
+        // Going back and forth between the window's designed size and fullscreen decodes each
+        // picture once, not at every switch.
+        std::swap(picture_, setAside_);
+        std::swap(loadedScale_, setAsideScale_);
+    }
+    if (wanted != loadedScale_) {
         loadedScale_ = wanted;
         picture_ = {};
         if (wanted == 2) {
@@ -56,12 +62,27 @@ void PictureBox::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    if (size() != designedSize_ && !designedSize_.isEmpty()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(double(width()) / designedSize_.width(),
-                      double(height()) / designedSize_.height());
+    if (size() == designedSize_ || designedSize_.isEmpty()) {
+        painter.drawImage(0, 0, picture_);
+        return;
     }
-    painter.drawImage(0, 0, picture_);
+    // Scaled once for each size of the box, at the screen's pixel density: scaling the scenery
+    // on every paint would cost a frame's time on a large screen.
+    const qreal ratio = devicePixelRatioF();
+    if (scaledFor_ != size() || scaledRatio_ != ratio || scaledFrom_ != picture_.cacheKey()) {
+        scaled_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        scaled_.setDevicePixelRatio(ratio);
+        scaled_.fill(Qt::transparent);
+        QPainter scaling(&scaled_);
+        scaling.setRenderHint(QPainter::SmoothPixmapTransform);
+        scaling.scale(double(width()) / designedSize_.width(),
+                      double(height()) / designedSize_.height());
+        scaling.drawImage(0, 0, picture_);
+        scaledFor_ = size();
+        scaledRatio_ = ratio;
+        scaledFrom_ = picture_.cacheKey();
+    }
+    painter.drawImage(0, 0, scaled_);
 }
 
 } // namespace lember

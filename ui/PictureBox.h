@@ -39,6 +39,14 @@ private:
     QSize designedSize_;
     QImage picture_;
     int loadedScale_ = 0; // 1 or 2 once a load was tried, 0 before
+    // The other of the two, once decoded, kept for when the box switches back.
+    QImage setAside_;
+    int setAsideScale_ = 0;
+    // The picture as last drawn into a box of another size than the designed one.
+    QImage scaled_;
+    QSize scaledFor_;
+    qreal scaledRatio_ = 0;
+    qint64 scaledFrom_ = 0;
 };
 
 } // namespace lember
