@@ -109,10 +109,12 @@ bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && mainWindow_ && watched == mainWindow_->centralWidget()) {
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
-            setWindowIcon(QIcon(":/icons/lember.png"));
+            // The player first: it opens its device on a thread of its own, and so gets on with it
+            // while the icon is read here.
             if (player_) {
                 player_->open();
             }
+            setWindowIcon(QIcon(":/icons/lember.png"));
         });
     }
     return QApplication::eventFilter(watched, event);
