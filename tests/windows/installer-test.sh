@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the program with its installer, silently (/S) and without administrator rights, into
-# a copy of the tests' Wine prefix, checks the installed files and the Start-menu entry, then
-# uninstalls it silently and checks that nothing of it is left: no file, no shortcut, no
-# registry key.
+# a copy of the tests' Wine prefix, checks the installed files and the Start-menu entry, starts
+# the installed copy on a private X server and checks that a letter button plays its own sound
+# from the installed sounds folder, then uninstalls it silently and checks that nothing of it is
+# left: no file, no shortcut, no registry key.
 # Usage: installer-test.sh WINE_RUN INSTALLER WINE_PREFIX WINESERVER APP_ID
 set -eu
 wine_run=$(realpath "$1")
@@ -12,8 +13,10 @@ wineserver=$4
 app_id=$5
 
 work=$(mktemp -d)
+xvfb_pid=
 cleanup() {
     [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,7 +43,52 @@ done
 grep -q "$app_id" "$work/prefix/user.reg" || fail "no uninstall entry in the registry"
 grep -q "$app_id" "$work/prefix/system.reg" && fail "the per-user install wrote to the machine's registry"
 
-"$wine_run" 'C:\users\'"$(basename "$user_dir")"'\AppData\Local\Programs\'"$app_id"'\uninstall.exe' /S ||
+# The installed copy, started from an empty folder as a user's shortcut may, finds its sounds
+# beside itself: letter 1's sound (0.57 s) plays, not the alert (0.23 s). What it plays is what
+# Wine's ALSA driver writes into a file through ALSA's file plugin.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir "$work/start" "$work/home"
+cat >"$work/home/.asoundrc" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$work/played.raw"
+    format "raw"
+}
+EOF
+windows_installed='C:\users\'"$(basename "$user_dir")"'\AppData\Local\Programs\'"$app_id"
+(cd "$work/start" && HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" \
+    exec "$wine_run" "$windows_installed"'\lember.exe') >"$work/wine.log" 2>&1 &
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
+[ -n "$window" ] || fail "the installed copy showed no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 542))
+sleep 1
+sounding_frames() {
+    od -An -v -t d2 -w4 "$work/played.raw" 2>/dev/null | awk '$1 != 0 || $2 != 0' | wc -l
+}
+heard=0
+# Wine drops the first click a new window gets: tried up to three times, each click on its own.
+for _ in 1 2 3; do
+    before=$(sounding_frames)
+    xdotool mousemove --window "$window" 54 $((368 + menu)) click 1 # letter 1, "А а"
+    sleep 1.5
+    heard=$(($(sounding_frames) - before))
+    [ "$heard" -gt 0 ] && break
+done
+[ "$heard" -gt 20000 ] || fail "the installed copy played $heard sounding frames, not letter 1's sound"
+"$wineserver" -k
+"$wineserver" -w
+
+"$wine_run" "$windows_installed"'\uninstall.exe' /S ||
     fail "the uninstaller ended with exit code $?"
 "$wineserver" -w
 [ -e "$installed" ] && fail "the uninstaller left $(ls -A "$installed")"

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Drives lember.exe under Wine on a private X server as a user would, with real X clicks: the
-# window is found by its Cyrillic title, a letter button shows its card, the test-mode button
-# shows a quiz card, the About box opens from the menu and Enter and its OK button close it, and "Выход" ends the
-# program with exit code 0. What the window shows is checked on screenshots of its card area.
+# window is found by its Cyrillic title, a letter button shows its card and speaks its sound
+# (found beside the executable), the test-mode button shows a quiz card, a quiz question is
+# answered wrong and then right (each changing its count), the next question comes a second
+# later, the About box opens from the menu and Enter and its OK button close it, and "Выход" ends
+# the program with exit code 0. What the window shows is checked on screenshots of its parts;
+# what it plays, on what Wine's ALSA driver writes into a file through ALSA's file plugin.
 # The program runs in a copy of the tests' Wine prefix, so that its Wine server and desktop are
 # its own and on this test's X server, whatever other tests run beside it.
 # Usage: smoke-test.sh WINE_RUN LEMBER_EXE WINE_PREFIX WINESERVER
@@ -43,9 +46,18 @@ export DISPLAY
 cp -a "$prefix" "$work/prefix"
 LEMBER_WINE_PREFIX="$work/prefix"
 export LEMBER_WINE_PREFIX
-mkdir "$work/start"
+mkdir "$work/start" "$work/home"
+cat >"$work/home/.asoundrc" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$work/played.raw"
+    format "raw"
+}
+EOF
 # Started from an empty folder: the sounds are then found beside the executable.
-(cd "$work/start" && exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
+(cd "$work/start" && HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" \
+    exec "$wine_run" "$program") >"$work/wine.log" 2>&1 &
 wine_pid=$!
 started=$(date +%s%N)
 window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
@@ -77,11 +89,28 @@ card_area_changes() {
     done
     return 1
 }
+# The right count at (193,305) and the error count at (315,305), as picture files.
+right_count() {
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null |
+        pnmcut -left 190 -top $((303 + menu)) -width 44 -height 25 >"$work/$1.pnm"
+}
+error_count() {
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null |
+        pnmcut -left 312 -top $((303 + menu)) -width 44 -height 25 >"$work/$1.pnm"
+}
+# How many frames of what the program played so far were not silent.
+sounding_frames() {
+    od -An -v -t d2 -w4 "$work/played.raw" 2>/dev/null | awk '$1 != 0 || $2 != 0' | wc -l
+}
 
 sleep 1
 card_area start
 click 54 368 # letter 1, "А а"
 card_area_changes start learning || fail "letter button 1 showed no card"
+# Its sound, 0.57 s long, and not the alert of a sound not found (0.23 s).
+sleep 1
+heard=$(sounding_frames)
+[ "$heard" -gt 20000 ] || fail "letter 1 played $heard sounding frames, not its 0.57 s sound"
 # LEMBER_SCREENSHOT_DIR names a folder to keep the window in learning mode in.
 if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
     xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 \
@@ -89,6 +118,52 @@ if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
 fi
 click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
 card_area_changes learning quiz || fail "the test-mode button showed no quiz card"
+
+# The letters are pressed in turn until one is right; the program draws the question's letter
+# at random, so a question whose first press happens to be right is followed by the next one.
+# A wrong press changes the error count and blocks the window for the wrong-answer cue; a right
+# one reveals the card, changes the right count, and a second later the next question comes.
+answered=false
+for _ in 1 2 3; do
+    right_count right_before
+    wrong=false
+    for n in $(seq 60); do
+        error_count errors_before
+        xdotool mousemove --window "$window" $((17 + 75 * ((n - 1) % 10) + 37)) \
+            $((356 + 31 * ((n - 1) / 10) + 12 + menu)) click 1
+        pressed=$(date +%s%N)
+        outcome=
+        for _ in $(seq 30); do
+            sleep 0.1
+            right_count right_after
+            if ! cmp -s "$work/right_before.pnm" "$work/right_after.pnm"; then
+                outcome=right
+                break
+            fi
+            error_count errors_after
+            if ! cmp -s "$work/errors_before.pnm" "$work/errors_after.pnm"; then
+                outcome=wrong
+                break
+            fi
+        done
+        [ -n "$outcome" ] || fail "pressing letter $n changed neither count"
+        if [ "$outcome" = right ]; then
+            card_area answer
+            card_area_changes answer next || fail "no next question after a right answer"
+            advance_ms=$((($(date +%s%N) - pressed) / 1000000))
+            echo "next question seen $advance_ms ms after the right answer"
+            [ "$advance_ms" -ge 950 ] || fail "the next question came after $advance_ms ms, not a second"
+            [ "$advance_ms" -lt 4000 ] || fail "the next question came $advance_ms ms late"
+            break
+        fi
+        wrong=true
+    done
+    if $wrong; then
+        answered=true
+        break
+    fi
+done
+$answered || fail "no question was answered wrong before it was answered right"
 
 # A menu item is chosen by clicking its menu open and pressing Down and Enter; on a busy machine
 # the keys may come before the menu is up, so it is tried up to three times.
