@@ -45,7 +45,10 @@ cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-w64.cmake" \
 cmake --build "$build" -j "$(nproc)"
 cmake --build "$build" --target lember_dist
 if $run_tests; then
-    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure
+    # Now and then Wine holds a test program for up to a minute around its start or end, whatever
+    # the program does (about one start in two hundred here); a test that runs out of time for
+    # that is run once more. A test that fails is not.
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --repeat after-timeout:2
 fi
 echo "Made:"
 ls -l "$build/dist"
