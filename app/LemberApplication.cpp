@@ -1,11 +1,11 @@
 #include "app/LemberApplication.h"
 
-#include "app/DeferredSoundPlayer.h"
 #include "assets/Assets.h"
 #include "assets/DataFolder.h"
 #include "content/Program.h"
 #include "sound/ClipPlayer.h"
 #include "sound/ModuleOutputDevice.h"
+#include "trainer/DeferredSoundPlayer.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
 #include "ui/LazyIconStyle.h"

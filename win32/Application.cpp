@@ -1,6 +1,7 @@
 #include "win32/Application.h"
 
 #include "sound/WaveOutSoundPlayer.h"
+#include "trainer/DeferredSoundPlayer.h"
 #include "win32/AboutDialog.h"
 #include "win32/DataFolder.h"
 #include "win32/DesignedFonts.h"
@@ -36,13 +37,18 @@ int Application::run(int showCommand) {
         // play with.
         DesignedFonts fonts(programFontFolder());
         Pictures pictures(instance_);
-        // The working directory first, then the sounds beside the executable; the player opens
-        // the output device on a thread of its own, so the window does not wait for it.
-        WaveOutSoundPlayer player(SoundFolders{{L".", programSoundFolder()}});
+        // The sounds are looked for in the working directory first, then beside the executable.
+        // The player and its output device come once the first frame is out (or for the first
+        // sound), since the frame needs neither: opening the device loads the system's audio
+        // libraries, which would otherwise compete with the window's own start.
+        DeferredSoundPlayer player([] {
+            return std::make_unique<WaveOutSoundPlayer>(SoundFolders{{L".", programSoundFolder()}});
+        });
         MainWindow mainWindow(instance_, player, fonts, pictures);
         AboutDialog aboutDialog(instance_, fonts, pictures);
         mainWindow.setAboutDialog(&aboutDialog);
-        mainWindow.show(showCommand);
+        mainWindow.show(showCommand); // paints the first frame before it returns
+        player.open();
         return runMessageLoop();
     });
 }

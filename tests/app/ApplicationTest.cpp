@@ -1,10 +1,10 @@
 // The application object: exceptions escaping an event handler or the start-up are shown and never
 // end the program abnormally, and a whole run ends with 0 when the main window closes.
 
-#include "app/DeferredSoundPlayer.h"
 #include "app/LemberApplication.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/WindowTestSupport.h"
+#include "trainer/DeferredSoundPlayer.h"
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"

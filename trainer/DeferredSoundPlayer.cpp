@@ -1,4 +1,4 @@
-#include "app/DeferredSoundPlayer.h"
+#include "trainer/DeferredSoundPlayer.h"
 
 namespace lember {
 
