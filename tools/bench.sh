@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the trainer and its benchmarks in Release and runs them.
-#   tools/bench.sh [startup|events|resize|sound]...   (all four when none is named)
+#   tools/bench.sh [startup|events|resize|sound|windows]...   (the first four when none is named)
 #   BENCH_BUILD=folder  build folder (default build-bench)
 #   STARTUP_RUNS=N      starts of each program in the start-up benchmark (default 15)
 # startup: time to the first frame, peak memory and CPU of the trainer against a floor program,
@@ -8,6 +8,10 @@
 # events:  each user event on the real window, offscreen, repaint included.
 # resize:  entering and leaving fullscreen and resizing on a 1920 x 1080 screen, offscreen.
 # sound:   from a sound request to its first sample at the device.
+# windows: lember.exe under Wine against a minimal Win32 window of the same shape built with the
+#          same toolchain, by the start-up harness, and the size of lember.exe as shipped (needs
+#          what tools/build-windows.sh --test installs; BENCH_WINDOWS_BUILD=folder, default
+#          build-bench-windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +23,39 @@ benchmarks=("$@")
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target lember lember_startup_bench lember_startup_floor \
     lember_events_bench lember_resize_bench lember_sound_bench
+
+# Starts both Windows programs under Wine in a prefix of the benchmark's own, served by one Wine
+# server for the whole run so that no start pays for the server's.
+windows_startup() {
+    local wbuild=${BENCH_WINDOWS_BUILD:-build-bench-windows}
+    local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
+    if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || [ ! -x "$wine" ]; then
+        echo "MinGW-w64 or Wine missing: run tools/build-windows.sh --test first" >&2
+        return 1
+    fi
+    cmake -S . -B "$wbuild" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$wbuild" -j "$(nproc)" --target lember lember_startup_floor lember_windows_data
+    local prefix
+    prefix=$(realpath "$wbuild")/bench-prefix
+    export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -f "$prefix/system.reg" ] || { "$wine" wineboot -i >/dev/null 2>&1; "$wineserver" -w; }
+    local exe
+    for exe in "$wbuild/bin/lember.exe" "$wbuild/bench/windows/lember_startup_floor.exe"; do
+        printf '#!/bin/sh\nexec %s %s\n' "$wine" "$(realpath "$exe")" >"${exe%.exe}.run"
+        chmod +x "${exe%.exe}.run"
+    done
+    "$wineserver" -p
+    "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" --no-sound \
+        "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" || true
+    "$wineserver" -k
+    # Sizes as shipped: stripped, as the zip and the installer hold lember.exe.
+    x86_64-w64-mingw32-strip -o "$wbuild/lember-stripped.exe" "$wbuild/bin/lember.exe"
+    x86_64-w64-mingw32-strip -o "$wbuild/floor-stripped.exe" \
+        "$wbuild/bench/windows/lember_startup_floor.exe"
+    echo "Executable size, stripped: lember.exe $(stat -c %s "$wbuild/lember-stripped.exe")" \
+        "bytes, floor $(stat -c %s "$wbuild/floor-stripped.exe") bytes"
+}
 
 for benchmark in "${benchmarks[@]}"; do
     echo "== $benchmark"
@@ -36,8 +73,11 @@ for benchmark in "${benchmarks[@]}"; do
     sound)
         "$build"/bin/lember_sound_bench
         ;;
+    windows)
+        windows_startup
+        ;;
     *)
-        echo "unknown benchmark: $benchmark (startup, events or sound)" >&2
+        echo "unknown benchmark: $benchmark (startup, events, resize, sound or windows)" >&2
         exit 2
         ;;
     esac

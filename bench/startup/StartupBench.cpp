@@ -6,9 +6,11 @@
 // from its first frame until its sound device is open, so that a letter pressed the moment the
 // window appears is heard.
 //
-//   lember_startup_bench [--runs N] [--display :N] PROGRAM FLOOR
+//   lember_startup_bench [--runs N] [--display :N] [--no-sound] PROGRAM FLOOR
 //
-// Without --display it starts its own Xvfb. One start of each program is made first and not
+// Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
+// watches for SDL's playback thread: for a program that plays without SDL (the Windows build
+// under Wine). One start of each program is made first and not
 // counted, so that both meet the same warm file cache.
 
 #include "bench/startup/FirstFrameTimer.h"
@@ -37,6 +39,7 @@ constexpr auto kSoundTimeout = std::chrono::seconds(3);
 
 struct Options {
     int runs = 10;
+    bool timeSound = true;
     std::string display;
     std::string program;
     std::string floor;
@@ -51,6 +54,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.runs = std::atoi(argv[++i]);
         } else if (argument == "--display" && i + 1 < argc) {
             options.display = argv[++i];
+        } else if (argument == "--no-sound") {
+            options.timeSound = false;
         } else {
             positional.push_back(argument);
         }
@@ -121,7 +126,8 @@ int run(const Options& options) {
     for (int round = 0; round <= options.runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
             // Only the trainer has a sound device to wait for.
-            const auto soundTimeout = p == 1 ? kSoundTimeout : std::chrono::milliseconds(0);
+            const auto soundTimeout =
+                p == 1 && options.timeSound ? kSoundTimeout : std::chrono::milliseconds(0);
             LaunchResult result = timer.launch(programs[p], kLaunchTimeout, soundTimeout);
             if (!result.ok) {
                 std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.failure.c_str());
@@ -168,6 +174,9 @@ int run(const Options& options) {
     std::printf("  CPU time     %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", cpu.median, cpu.min,
                 cpu.max, kCpuTarget, verdict(cpu.median, kCpuTarget));
 
+    if (!options.timeSound) {
+        return 0;
+    }
     // Every start must open its device in time, so the verdict goes by the slowest.
     std::vector<double> soundReady;
     for (const LaunchResult& result : results[1]) {
@@ -198,7 +207,8 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<lember::bench::Options> options = lember::bench::parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--display :N] PROGRAM FLOOR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--display :N] [--no-sound] PROGRAM FLOOR\n",
+                     argv[0]);
         return 2;
     }
     try {
