@@ -350,11 +350,12 @@ namespace {
 // Every control takes its designed place and font at `factor`. A label that sizes itself takes
 // its new text size now if it has been shown before (it is polished then, and a label shown again
 // keeps the size it had); a label never shown takes it when it is first shown.
-template <typename Controls> void scaleControls(const Controls& controls, double factor) {
+template <typename Controls, typename FontFor>
+void scaleControls(const Controls& controls, double factor, FontFor fontFor) {
     for (const auto& designed : controls) {
         QWidget* control = designed.control;
         const Rect place = scaledRect(designed.place, designed.parentOrigin, factor);
-        control->setFont(factor == 1.0 ? designed.font : scaledFont(designed.font, factor));
+        control->setFont(fontFor(designed.font, factor));
         if (designed.place.width == 0 && designed.place.height == 0) {
             control->move(place.x, place.y);
             if (control->isVisible() || control->testAttribute(Qt::WA_Resized) ||
@@ -369,11 +370,37 @@ template <typename Controls> void scaleControls(const Controls& controls, double
 
 } // namespace
 
+// Controls of one designed font share one scaled font, and the fonts of the previous scale are
+// kept: a font the control already has is not set again, and switching back and forth between
+// two sizes (fullscreen and back) finds the fonts and the glyphs drawn in them still loaded.
+const QFont& MainWindow::scaledFontFor(const QFont& designed, double factor) {
+    if (factor == 1.0) {
+        return designed;
+    }
+    if (scaledFonts_[0].factor != factor) {
+        std::swap(scaledFonts_[0], scaledFonts_[1]);
+        if (scaledFonts_[0].factor != factor) {
+            scaledFonts_[0] = {factor, {}};
+        }
+    }
+    std::vector<std::pair<QFont, QFont>>& fonts = scaledFonts_[0].fonts;
+    for (const auto& [from, to] : fonts) {
+        if (from == designed) {
+            return to;
+        }
+    }
+    fonts.emplace_back(designed, scaledFont(designed, factor));
+    return fonts.back().second;
+}
+
 // The controls outside the cards, the card panels and the shown card's contents take the new
 // scale now; a hidden card's contents take it when the card is next shown, so a resize costs
 // what is on screen.
 void MainWindow::applyScale() {
-    scaleControls(designed_, scale_.factor);
+    const auto fontFor = [this](const QFont& designed, double factor) -> const QFont& {
+        return scaledFontFor(designed, factor);
+    };
+    scaleControls(designed_, scale_.factor, fontFor);
     for (BevelPanel* panel : panels_) {
         panel->setScale(scale_.factor);
     }
@@ -386,7 +413,10 @@ void MainWindow::applyScale() {
 
 void MainWindow::scaleCardContents(CardControls& card) {
     if (card.contentsScale != scale_.factor) {
-        scaleControls(card.contents, scale_.factor);
+        scaleControls(card.contents, scale_.factor,
+                      [this](const QFont& designed, double factor) -> const QFont& {
+                          return scaledFontFor(designed, factor);
+                      });
         card.contentsScale = scale_.factor;
     }
 }

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace lember {
@@ -104,6 +105,12 @@ private:
         QFont font;
     };
 
+    // The scaled fonts made at one scale, each with the designed font it was made from.
+    struct ScaledFonts {
+        double factor = 0;
+        std::vector<std::pair<QFont, QFont>> fonts;
+    };
+
     struct CardControls {
         BevelPanel* panel = nullptr;
         PictureBox* picture = nullptr;
@@ -124,6 +131,8 @@ private:
     // stays the same.
     void fitDrawing();
     void applyScale();
+    // `designed` at `factor`, shared by every control of that designed font.
+    const QFont& scaledFontFor(const QFont& designed, double factor);
     // Brings a card's contents to the current scale, if they are not there yet.
     void scaleCardContents(CardControls& card);
 
@@ -135,6 +144,8 @@ private:
 
     QWidget* drawing_ = nullptr; // the designed drawing, the parent of every control below
     std::vector<DesignedControl> designed_;
+    // The current scale's fonts first, then the previous scale's.
+    std::array<ScaledFonts, 2> scaledFonts_;
     std::vector<BevelPanel*> panels_;
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
     QAction* fullScreenAction_ = nullptr;

@@ -23,6 +23,19 @@ QImage loadPicture(const QString& path) {
     return QImage(path, format.constData());
 }
 
+// Whether every pixel of a 32-bit image with alpha is fully opaque.
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QString resourcePath, QSize designedSize, QWidget* parent)
@@ -78,6 +91,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
         scaling.scale(double(width()) / designedSize_.width(),
                       double(height()) / designedSize_.height());
         scaling.drawImage(0, 0, picture_);
+        scaling.end();
+        // A scaled copy without a transparent pixel holds the same bits as an opaque image:
+        // marked as one, it is copied to the screen rather than blended pixel by pixel.
+        if (isOpaque(scaled_)) {
+            scaled_.reinterpretAsFormat(QImage::Format_RGB32);
+        }
         scaledFor_ = size();
         scaledRatio_ = ratio;
         scaledFrom_ = picture_.cacheKey();
