@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the trainer needs to build, run and test, when any is missing.
-# Runs apt-get directly as root, through sudo otherwise.
+# Installs the Debian packages the trainer needs to build, run and test, when any is missing, or
+# the packages named on the command line instead. Runs apt-get directly as root, through sudo
+# otherwise.
+# Usage: tools/deps.sh [package...]
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
     build-essential cmake pkg-config git
     qt6-base-dev libgl-dev libsdl2-dev
     fonts-liberation2 fonts-wine
