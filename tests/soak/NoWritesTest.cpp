@@ -235,6 +235,9 @@ public:
         user_.click(client_.x + 20, client_.y - menuHeight_ / 2);
         XWindow menu = user_.waitForNewWindow(program_, true, seconds(10));
         if (menu != 0 && toHelp) {
+            // The popup takes the keyboard only once it is up: a key pressed as it maps goes to
+            // the main window and is lost.
+            user_.waitUntilShownAndQuiet(menu, milliseconds(100), seconds(10));
             user_.pressKey("Right");
             menu = user_.waitForNewWindow(program_, true, seconds(10));
         }
