@@ -28,7 +28,9 @@ using std::chrono::milliseconds;
 std::string unusedDisplay() {
     for (int number = 3999; number > 3000; --number) {
         if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-            return ":" + std::to_string(number);
+            // Appended rather than ":" + ..., which GCC 12 at -O3 flags as an overlapping copy.
+            std::string display = ":";
+            return display.append(std::to_string(number));
         }
     }
     return ":3999";
