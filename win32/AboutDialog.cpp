@@ -6,6 +6,7 @@
 #include "win32/ErrorBox.h"
 #include "win32/Handles.h"
 #include "win32/Painting.h"
+#include "win32/ScaledPictures.h"
 #include "win32/WideText.h"
 
 #include <string>
@@ -84,6 +85,7 @@ INT_PTR AboutDialog::dispatch(UINT message, WPARAM wParam, LPARAM) {
 
 void AboutDialog::onInitDialog() {
     dpi_ = windowDpi(dialog_);
+    scale_ = dpi_.scale();
     const AboutLayout& layout = kAboutLayout;
     SetWindowTextW(dialog_, wideText(layout.caption).c_str());
     HWND ok =
@@ -93,10 +95,10 @@ void AboutDialog::onInitDialog() {
     if (ok == nullptr) {
         throwLastError("CreateWindowExW(OK)");
     }
-    const RECT button = dpi_.rect(layout.ok.geometry);
+    const RECT button = scale_.rect(layout.ok.geometry);
     SetWindowPos(ok, nullptr, button.left, button.top, button.right - button.left,
                  button.bottom - button.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(layout.ok.font, dpi_)),
+    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(layout.ok.font, scale_)),
                  FALSE);
     SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
     SetFocus(ok);
@@ -135,22 +137,24 @@ void AboutDialog::paint(HDC dc) {
     GetClientRect(dialog_, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_ACTIVEBORDER));
 
-    drawPanel(dc, dpi_.rect(layout.panel), layout.panelLook, dpi_);
-    const POINT origin = dpi_.point({layout.panel.x, layout.panel.y});
-    drawPicture(dc, pictures_.picture(layout.icon.resource), dpi_.rect(layout.icon.box, origin),
-                PictureFit::Stretched, dpi_);
+    drawPanel(dc, scale_.rect(layout.panel), layout.panelLook, scale_);
+    const POINT origin = scale_.point({layout.panel.x, layout.panel.y});
+    // On a dense screen the picture is drawn from its 2x source.
+    SIZE designed{};
+    drawPicture(dc, pictureSource(pictures_, layout.icon.resource, scale_, designed),
+                scale_.rect(layout.icon.box, origin), PictureFit::Stretched);
 
     const auto label = [&](const LabelLook& look, const std::wstring& text) {
-        HFONT font = fonts_.font(look.font, dpi_);
+        HFONT font = fonts_.font(look.font, scale_);
         const COLORREF colour = textColour(look.colour);
         if (look.box.width == 0 || look.box.height == 0) {
-            const POINT at = dpi_.point(look.position);
+            const POINT at = scale_.point(look.position);
             drawLabel(dc, font, text, colour, {origin.x + at.x, origin.y + at.y});
         } else {
             drawWrappedLabel(
                 dc, font, text, colour,
-                dpi_.rect({look.position.x, look.position.y, look.box.width, look.box.height},
-                          origin));
+                scale_.rect({look.position.x, look.position.y, look.box.width, look.box.height},
+                            origin));
         }
     };
     label(layout.productName, wideText(program::kName));

@@ -46,6 +46,7 @@ private:
     Pictures& pictures_;
     HWND dialog_ = nullptr;
     Dpi dpi_;
+    Scale scale_;
     std::optional<POINT> lastPlace_; // where the dialog was when it last closed
 };
 

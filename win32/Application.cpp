@@ -16,9 +16,12 @@ namespace lember::win32 {
 
 namespace {
 
-int runMessageLoop() {
+int runMessageLoop(MainWindow& mainWindow) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (mainWindow.translateShortcut(message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -49,7 +52,7 @@ int Application::run(int showCommand) {
         mainWindow.setAboutDialog(&aboutDialog);
         mainWindow.show(showCommand); // paints the first frame before it returns
         player.open();
-        return runMessageLoop();
+        return runMessageLoop(mainWindow);
     });
 }
 

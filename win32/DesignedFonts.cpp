@@ -77,14 +77,19 @@ std::wstring DesignedFonts::faceName(std::string_view family) const {
     return found != faces_.end() ? found->second : wideText(family);
 }
 
-HFONT DesignedFonts::font(const FontLook& look, Dpi dpi) {
-    const auto key = std::make_tuple(look.family, look.pixelHeight, look.bold, dpi.value);
+HFONT DesignedFonts::font(const FontLook& look, Scale scale) {
+    const auto key =
+        std::make_tuple(look.family, scaledFontHeight(look.pixelHeight, scale.factor), look.bold);
     if (const auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second.get();
     }
+    return fonts_.emplace(key, create(look, scale)).first->second.get();
+}
+
+UniqueFont DesignedFonts::create(const FontLook& look, Scale scale) const {
     LOGFONTW description{};
     // A negative height asks for the character height, without the internal leading.
-    description.lfHeight = -dpi.px(look.pixelHeight);
+    description.lfHeight = -scaledFontHeight(look.pixelHeight, scale.factor);
     description.lfWeight = look.bold ? FW_BOLD : FW_NORMAL;
     description.lfCharSet = DEFAULT_CHARSET;
     description.lfOutPrecision = OUT_TT_PRECIS;
@@ -95,7 +100,7 @@ HFONT DesignedFonts::font(const FontLook& look, Dpi dpi) {
     if (!created) {
         throwLastError("CreateFontIndirectW");
     }
-    return fonts_.emplace(key, std::move(created)).first->second.get();
+    return created;
 }
 
 } // namespace lember::win32

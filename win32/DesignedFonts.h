@@ -40,8 +40,10 @@ public:
 
     // The face name GDI is asked for when a table names `family`.
     std::wstring faceName(std::string_view family) const;
-    // The font of `look` at `dpi`, made once and kept for the program's run.
-    HFONT font(const FontLook& look, Dpi dpi);
+    // The font of `look` at `scale`, made once and kept for the program's run.
+    HFONT font(const FontLook& look, Scale scale);
+    // The font of `look` at `scale`, made anew for a caller that keeps it.
+    UniqueFont create(const FontLook& look, Scale scale) const;
 
     // The font files this process loaded for itself.
     const std::vector<std::filesystem::path>& loadedFiles() const { return loaded_; }
@@ -49,7 +51,7 @@ public:
 private:
     std::vector<std::filesystem::path> loaded_;
     std::map<std::string_view, std::wstring> faces_;
-    std::map<std::tuple<std::string_view, int, bool, int>, UniqueFont> fonts_;
+    std::map<std::tuple<std::string_view, int, bool>, UniqueFont> fonts_; // by scaled height
 };
 
 } // namespace lember::win32

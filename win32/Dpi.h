@@ -1,8 +1,10 @@
 #pragma once
 
 // The layout tables are in pixels at 96 dpi; a window on a screen of another density scales every
-// place, size and font height by the same factor.
+// place, size and font height by the same factor, and the main window scales them once more when
+// its client area is larger or smaller than designed (see content/DrawingScale.h).
 
+#include "content/DrawingScale.h"
 #include "content/Looks.h"
 
 #include <windows.h>
@@ -11,17 +13,28 @@ namespace lember::win32 {
 
 inline constexpr int kDesignDpi = 96;
 
+// A drawing designed at 96 dpi shown `factor` times its designed size. Every edge is rounded on
+// its own, so edges designed to meet still meet.
+struct Scale {
+    double factor = 1.0;
+
+    int px(int designed) const { return scaledCoordinate(designed, factor); }
+    POINT point(Point designed) const { return {px(designed.x), px(designed.y)}; }
+    // The rectangle `designed`, moved by `origin` (already scaled).
+    RECT rect(Rect designed, POINT origin = {0, 0}) const {
+        return {origin.x + px(designed.x), origin.y + px(designed.y),
+                origin.x + px(designed.x + designed.width),
+                origin.y + px(designed.y + designed.height)};
+    }
+    bool operator==(const Scale&) const = default;
+};
+
 struct Dpi {
     int value = kDesignDpi;
 
     int px(int designed) const { return MulDiv(designed, value, kDesignDpi); }
-    POINT point(Point designed) const { return {px(designed.x), px(designed.y)}; }
-    // The rectangle `designed`, moved by `origin` (already scaled).
-    RECT rect(Rect designed, POINT origin = {0, 0}) const {
-        const LONG left = origin.x + px(designed.x);
-        const LONG top = origin.y + px(designed.y);
-        return {left, top, left + px(designed.width), top + px(designed.height)};
-    }
+    // The screen's density as a scale of the designed drawing.
+    Scale scale() const { return {static_cast<double>(value) / kDesignDpi}; }
     bool unscaled() const { return value == kDesignDpi; }
 };
 

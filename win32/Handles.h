@@ -56,6 +56,9 @@ struct DestroyWindowHandle {
 struct DestroyMenuHandle {
     void operator()(HMENU menu) const { DestroyMenu(menu); }
 };
+struct DestroyAcceleratorsHandle {
+    void operator()(HACCEL accelerators) const { DestroyAcceleratorTable(accelerators); }
+};
 struct CloseTheme {
     void operator()(HTHEME theme) const { CloseThemeData(theme); }
 };
@@ -66,6 +69,7 @@ using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
 using UniqueMemoryDc = UniqueHandle<HDC, DeleteMemoryDc>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
 using UniqueMenu = UniqueHandle<HMENU, DestroyMenuHandle>;
+using UniqueAccelerators = UniqueHandle<HACCEL, DestroyAcceleratorsHandle>;
 using UniqueTheme = UniqueHandle<HTHEME, CloseTheme>;
 
 // An object selected into a device context for one scope; the previous one is put back.

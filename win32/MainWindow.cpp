@@ -24,6 +24,8 @@ constexpr int kLearningModeButtonId = 2001;
 constexpr int kTestModeButtonId = 2002;
 constexpr int kExitItemId = 3001;
 constexpr int kAboutItemId = 3002;
+constexpr int kFullScreenItemId = 3003;
+constexpr int kLeaveFullScreenId = 3004; // Escape, which has no menu item
 constexpr UINT_PTR kAdvanceTimerId = 1;
 
 std::size_t indexOf(LetterNumber n) {
@@ -68,8 +70,13 @@ HWND createButton(HWND parent, HINSTANCE instance, const std::wstring& caption, 
     return button;
 }
 
-void appendItem(HMENU menu, int id, std::string_view text) {
-    if (!AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), wideText(text).c_str())) {
+// An item whose `shortcut` is shown at the menu's right edge, as Windows menus show one.
+void appendItem(HMENU menu, int id, std::string_view text, std::wstring_view shortcut = {}) {
+    std::wstring caption = wideText(text);
+    if (!shortcut.empty()) {
+        caption.append(L"\t").append(shortcut);
+    }
+    if (!AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), caption.c_str())) {
         throwLastError("AppendMenuW");
     }
 }
@@ -86,8 +93,8 @@ void appendSubmenu(HMENU bar, UniqueMenu submenu, std::string_view text) {
 
 MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& fonts,
                        Pictures& pictures, SecondsClock clock)
-    : instance_(instance), fonts_(fonts), pictures_(pictures), draw_(std::move(clock)),
-      cues_(player), trainer_(*this, cues_, draw_) {
+    : instance_(instance), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_),
+      scaledFonts_(fonts), scaledPictures_(pictures) {
     cardTextVisible_.fill(true);
     registerWindowClass(instance_, &MainWindow::windowProcedure);
     const SIZE frame = frameSize(dpi_);
@@ -105,7 +112,9 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     createMenu();
+    createShortcuts();
     createButtons();
+    fitDrawing();
     onThemeChanged();
 }
 
@@ -114,6 +123,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::show(int showCommand) {
     ShowWindow(window_.get(), showCommand);
     UpdateWindow(window_.get());
+}
+
+bool MainWindow::translateShortcut(MSG& message) {
+    return shortcuts_ && TranslateAcceleratorW(window_.get(), shortcuts_.get(), &message) != 0;
 }
 
 LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -143,6 +156,10 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers every pixel
+    case WM_PRINTCLIENT:
+        // A button's see-through corners: the scene, clipped to the button by the caller.
+        paintScene(reinterpret_cast<HDC>(wParam));
+        return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
         return 0;
@@ -153,6 +170,9 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kAdvanceTimerId) {
             onAdvanceTimeout();
         }
+        return 0;
+    case WM_SIZE:
+        onSize();
         return 0;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -178,6 +198,10 @@ void MainWindow::createMenu() {
     if (!bar || !file || !help) {
         throwLastError("CreateMenu");
     }
+    appendItem(file.get(), kFullScreenItemId, kMenuTexts.fullScreen, L"F11");
+    if (!AppendMenuW(file.get(), MF_SEPARATOR, 0, nullptr)) {
+        throwLastError("AppendMenuW");
+    }
     appendItem(file.get(), kExitItemId, kMenuTexts.exit);
     appendItem(help.get(), kAboutItemId, kMenuTexts.about);
     appendSubmenu(bar.get(), std::move(file), kMenuTexts.file);
@@ -186,6 +210,19 @@ void MainWindow::createMenu() {
         throwLastError("SetMenu");
     }
     bar.release(); // the window destroys its menu
+}
+
+// F11 switches fullscreen, as its menu item does; Escape leaves it. They act wherever the keyboard
+// focus is in the window, a button included.
+void MainWindow::createShortcuts() {
+    ACCEL keys[] = {
+        {FVIRTKEY, VK_F11, static_cast<WORD>(kFullScreenItemId)},
+        {FVIRTKEY, VK_ESCAPE, static_cast<WORD>(kLeaveFullScreenId)},
+    };
+    shortcuts_.reset(CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys))));
+    if (!shortcuts_) {
+        throwLastError("CreateAcceleratorTableW");
+    }
 }
 
 void MainWindow::createButtons() {
@@ -203,23 +240,60 @@ void MainWindow::createButtons() {
     placeButtons();
 }
 
-// Puts every button at its designed place and gives it its font, at the window's density.
+// The drawing's scale and place for the client area as it is now. A minimised window keeps the
+// ones it had.
+void MainWindow::fitDrawing() {
+    RECT client{};
+    GetClientRect(window_.get(), &client);
+    const Size area{client.right - client.left, client.bottom - client.top};
+    if (area.width <= 0 || area.height <= 0) {
+        return;
+    }
+    const Size designed{dpi_.px(kMainClientSize.width), dpi_.px(kMainClientSize.height)};
+    const DrawingScale fitted = drawingScaleFor(area, designed);
+    const Scale scale{fitted.factor * dpi_.scale().factor};
+    const POINT origin{fitted.origin.x, fitted.origin.y};
+    if (scale == scale_ && origin.x == drawingOrigin_.x && origin.y == drawingOrigin_.y) {
+        return;
+    }
+    scale_ = scale;
+    drawingOrigin_ = origin;
+    placeButtons();
+    RedrawWindow(window_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// Puts every button at its designed place at the window's scale and gives it its font; moved
+// together, the buttons are redrawn once.
 void MainWindow::placeButtons() {
-    const auto place = [this](HWND button, RECT area, const FontLook& look) {
-        SetWindowPos(button, nullptr, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(look, dpi_)), TRUE);
+    if (letterButtons_[0] == nullptr) {
+        return; // the window is still being created
+    }
+    HDWP moves = BeginDeferWindowPos(kLetterCount + 2);
+    const auto put = [&](HWND button, RECT area, const FontLook& look) {
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(scaledFonts_.font(look, scale_)),
+                     FALSE);
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        const int width = area.right - area.left;
+        const int height = area.bottom - area.top;
+        if (moves != nullptr) {
+            moves =
+                DeferWindowPos(moves, button, nullptr, area.left, area.top, width, height, flags);
+        }
+        if (moves == nullptr) {
+            SetWindowPos(button, nullptr, area.left, area.top, width, height, flags);
+        }
     };
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        place(letterButtons_[indexOf(n)], dpi_.rect(letterButtonRect(n)), kLetterButtonFont);
+        put(letterButtons_[indexOf(n)], place(letterButtonRect(n)), kLetterButtonFont);
     }
-    const RECT panel = scorePanelRect();
-    const POINT origin{panel.left + dpi_.px(clientOrigin(kScorePanel.look).x),
-                       panel.top + dpi_.px(clientOrigin(kScorePanel.look).y)};
-    place(learningModeButton_, dpi_.rect(kScorePanel.learningMode.geometry, origin),
-          kScorePanel.learningMode.font);
-    place(testModeButton_, dpi_.rect(kScorePanel.testMode.geometry, origin),
-          kScorePanel.testMode.font);
+    const Point inPanel{kScorePanel.panel.x + clientOrigin(kScorePanel.look).x,
+                        kScorePanel.panel.y + clientOrigin(kScorePanel.look).y};
+    put(learningModeButton_, place(kScorePanel.learningMode.geometry, inPanel),
+        kScorePanel.learningMode.font);
+    put(testModeButton_, place(kScorePanel.testMode.geometry, inPanel), kScorePanel.testMode.font);
+    if (moves != nullptr) {
+        EndDeferWindowPos(moves);
+    }
 }
 
 void MainWindow::setCardVisible(LetterNumber n, bool visible) {
@@ -294,6 +368,52 @@ void MainWindow::onAboutTriggered() {
     }
 }
 
+void MainWindow::onFullScreenTriggered() {
+    setFullScreen(!fullScreen_);
+}
+
+void MainWindow::onLeaveFullScreenTriggered() {
+    setFullScreen(false);
+}
+
+// Fullscreen is the window without its frame over the whole monitor it is on, its menu bar kept.
+// The placement it had (maximised, or where and how large it was) is kept and comes back when it
+// leaves. A maximised window is unmarked as one while fullscreen, so that the placement maximises
+// it again afterwards.
+void MainWindow::setFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) {
+        return;
+    }
+    HWND window = window_.get();
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    if (fullScreen) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        placementBeforeFullScreen_.length = sizeof(placementBeforeFullScreen_);
+        if (!GetWindowPlacement(window, &placementBeforeFullScreen_) ||
+            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            return;
+        }
+        fullScreen_ = true;
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          (style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_MAXIMIZE)) |
+                              WS_POPUP);
+        const RECT& area = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        fullScreen_ = false;
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_OVERLAPPEDWINDOW);
+        SetWindowPlacement(window, &placementBeforeFullScreen_);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    CheckMenuItem(GetMenu(window), kFullScreenItemId,
+                  MF_BYCOMMAND | (fullScreen_ ? MF_CHECKED : MF_UNCHECKED));
+    fitDrawing();
+}
+
 void MainWindow::onCommand(int id) {
     if (id > kLetterButtonId && id <= kLetterButtonId + kLetterCount) {
         onLetterClicked(id - kLetterButtonId);
@@ -305,24 +425,37 @@ void MainWindow::onCommand(int id) {
         onExitTriggered();
     } else if (id == kAboutItemId) {
         onAboutTriggered();
+    } else if (id == kFullScreenItemId) {
+        onFullScreenTriggered();
+    } else if (id == kLeaveFullScreenId) {
+        onLeaveFullScreenTriggered();
     }
 }
 
 void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
     const LetterNumber n = static_cast<LetterNumber>(item.CtlID) - kLetterButtonId;
     if (const LetterEntry* entry = findLetter(n)) {
-        drawButtonFace(item.hDC, buttonTheme_.get(), item, fonts_.font(kLetterButtonFont, dpi_),
-                       wideText(entry->buttonCaption), textColour(kLetterButtonTextColour));
+        drawButtonFace(item.hDC, buttonTheme_.get(), item,
+                       scaledFonts_.font(kLetterButtonFont, scale_), wideText(entry->buttonCaption),
+                       textColour(kLetterButtonTextColour));
     }
 }
 
+void MainWindow::onSize() {
+    fitDrawing();
+}
+
+// On a screen of another density the window takes the size Windows suggests, unless it is
+// fullscreen, where it stays over its monitor; the drawing is fitted anew either way.
 void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
     dpi_ = {dpi};
-    SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top,
-                 suggested.right - suggested.left, suggested.bottom - suggested.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    placeButtons();
-    InvalidateRect(window_.get(), nullptr, FALSE);
+    if (!fullScreen_) {
+        SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    scale_ = {0.0}; // fitted anew even where the new scale and place equal the old ones
+    fitDrawing();
 }
 
 void MainWindow::onThemeChanged() {
@@ -367,15 +500,15 @@ void MainWindow::onPaint() {
 void MainWindow::paintScene(HDC dc) {
     RECT client{};
     GetClientRect(window_.get(), &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    drawPicture(dc, pictures_.picture(kTopPicture.resource), dpi_.rect(kTopPicture.box),
-                PictureFit::Unscaled, dpi_);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE)); // the bands and the drawing's ground
+    drawPicture(dc, scaledPictures_.picture(kTopPicture.resource, scale_), place(kTopPicture.box),
+                PictureFit::Unscaled);
     for (const LabelLook& word : kTitleWords) {
-        drawLabel(dc, fonts_.font(word.font, dpi_), wideText(word.text), textColour(word.colour),
-                  dpi_.point(word.position));
+        drawLabel(dc, scaledFonts_.font(word.font, scale_), wideText(word.text),
+                  textColour(word.colour), place(word.position));
     }
-    drawPicture(dc, pictures_.picture(kBottomPicture.resource), dpi_.rect(kBottomPicture.box),
-                PictureFit::Unscaled, dpi_);
+    drawPicture(dc, scaledPictures_.picture(kBottomPicture.resource, scale_),
+                place(kBottomPicture.box), PictureFit::Unscaled);
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         if (cardVisible_[indexOf(n)]) {
             paintCard(dc, n);
@@ -389,24 +522,23 @@ void MainWindow::paintScene(HDC dc) {
 void MainWindow::paintCard(HDC dc, LetterNumber n) {
     const LetterCard* card = findCard(n);
     const RECT panel = cardRect(n);
-    drawPanel(dc, panel, kCardPanelLook, dpi_);
-    const POINT origin{panel.left + dpi_.px(clientOrigin(kCardPanelLook).x),
-                       panel.top + dpi_.px(clientOrigin(kCardPanelLook).y)};
+    drawPanel(dc, panel, kCardPanelLook, scale_);
+    const Point inCard{card->panel.x + clientOrigin(kCardPanelLook).x,
+                       card->panel.y + clientOrigin(kCardPanelLook).y};
     SavedDcState state(dc);
     IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
     const bool textsShown = cardTextVisible_[indexOf(n)];
     const auto text = [&](const CardText& cardText) {
         if (textsShown) {
-            const POINT at = dpi_.point(cardText.position);
-            drawLabel(dc, fonts_.font({kCardTextFamily, cardText.pixelHeight, true}, dpi_),
+            drawLabel(dc, scaledFonts_.font({kCardTextFamily, cardText.pixelHeight, true}, scale_),
                       wideText(cardText.text), textColour(cardText.colour),
-                      {origin.x + at.x, origin.y + at.y});
+                      place(cardText.position, inCard));
         }
     };
     text(card->word);
     text(card->letter);
-    drawPicture(dc, pictures_.picture(pictureFileName(n)), dpi_.rect(card->pictureBox, origin),
-                PictureFit::Unscaled, dpi_);
+    drawPicture(dc, scaledPictures_.picture(pictureFileName(n), scale_),
+                place(card->pictureBox, inCard), PictureFit::Unscaled);
     for (const CardText& extra : card->extras) {
         text(extra);
     }
@@ -415,19 +547,18 @@ void MainWindow::paintCard(HDC dc, LetterNumber n) {
 void MainWindow::paintScorePanel(HDC dc) {
     const ScorePanelLayout& layout = kScorePanel;
     const RECT panel = scorePanelRect();
-    drawPanel(dc, panel, layout.look, dpi_);
+    drawPanel(dc, panel, layout.look, scale_);
     if (!scoreVisible_) {
         return;
     }
-    const POINT origin{panel.left + dpi_.px(clientOrigin(layout.look).x),
-                       panel.top + dpi_.px(clientOrigin(layout.look).y)};
+    const Point inPanel{layout.panel.x + clientOrigin(layout.look).x,
+                        layout.panel.y + clientOrigin(layout.look).y};
     // A long count grows to the right up to the panel's edge, like a label inside its panel.
     SavedDcState state(dc);
     IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
     const auto label = [&](const LabelLook& look, const std::wstring& text) {
-        const POINT at = dpi_.point(look.position);
-        drawLabel(dc, fonts_.font(look.font, dpi_), text, textColour(look.colour),
-                  {origin.x + at.x, origin.y + at.y});
+        drawLabel(dc, scaledFonts_.font(look.font, scale_), text, textColour(look.colour),
+                  place(look.position, inPanel));
     };
     label(layout.rightCaption, wideText(layout.rightCaption.text));
     label(layout.rightCount, rightText_);
@@ -435,13 +566,24 @@ void MainWindow::paintScorePanel(HDC dc) {
     label(layout.errorCount, errorText_);
 }
 
+RECT MainWindow::place(Rect designed, Point parentOrigin) const {
+    const Rect inDrawing{parentOrigin.x + designed.x, parentOrigin.y + designed.y, designed.width,
+                         designed.height};
+    return scale_.rect(inDrawing, drawingOrigin_);
+}
+
+POINT MainWindow::place(Point designed, Point parentOrigin) const {
+    const POINT at = scale_.point({parentOrigin.x + designed.x, parentOrigin.y + designed.y});
+    return {drawingOrigin_.x + at.x, drawingOrigin_.y + at.y};
+}
+
 RECT MainWindow::cardRect(LetterNumber n) const {
     const LetterCard* card = findCard(n);
-    return card != nullptr ? dpi_.rect(card->panel) : RECT{};
+    return card != nullptr ? place(card->panel) : RECT{};
 }
 
 RECT MainWindow::scorePanelRect() const {
-    return dpi_.rect(kScorePanel.panel);
+    return place(kScorePanel.panel);
 }
 
 void MainWindow::invalidate(const RECT& area) {

@@ -8,6 +8,14 @@
 // painted by the window itself, so every text stands transparently on the picture below it; the
 // 62 buttons are real push buttons. Its window procedure only dispatches each message to a named
 // member function.
+//
+// The client area below the menu bar shows the drawing scaled uniformly to fit it (maximised,
+// fullscreen, resized by hand; see content/DrawingScale.h), times the screen's density, centred
+// between bands of the window's background colour: every button's place, size and font, every
+// painted text (re-rendered at the scaled height) and every picture (from its 2x source above
+// scale 1). At the designed size on a 96-dpi screen nothing is scaled. F11 and "Во весь экран"
+// switch fullscreen (a borderless window over the whole monitor, with its menu); Escape leaves it,
+// and the window comes back where and as it was (maximised included).
 
 #include "content/LetterCatalogue.h"
 #include "trainer/LetterDraw.h"
@@ -18,6 +26,8 @@
 #include "win32/Dpi.h"
 #include "win32/Handles.h"
 #include "win32/Pictures.h"
+#include "win32/ScaledFonts.h"
+#include "win32/ScaledPictures.h"
 
 #include <array>
 #include <string>
@@ -39,6 +49,15 @@ public:
 
     HWND handle() const { return window_.get(); }
     void show(int showCommand);
+    // Carries out the window's keyboard shortcuts (F11, Escape) for a message the message loop
+    // took; true when `message` was one and needs no further dispatch.
+    bool translateShortcut(MSG& message);
+
+    bool isFullScreen() const { return fullScreen_; }
+    // The scale the drawing is shown at (the screen's density included) and its top-left corner
+    // in the client area.
+    Scale scale() const { return scale_; }
+    POINT drawingOrigin() const { return drawingOrigin_; }
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
     void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
@@ -57,6 +76,8 @@ public:
     void onAdvanceTimeout();
     void onExitTriggered();
     void onAboutTriggered();
+    void onFullScreenTriggered();
+    void onLeaveFullScreenTriggered();
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -66,31 +87,45 @@ private:
     void onPaint();
     void onCommand(int id);
     void onDrawItem(const DRAWITEMSTRUCT& item);
+    void onSize();
     void onDpiChanged(int dpi, const RECT& suggested);
     void onThemeChanged();
     void onClose();
     void onDestroy();
 
     void createMenu();
+    void createShortcuts();
     void createButtons();
+    void fitDrawing();
     void placeButtons();
+    void setFullScreen(bool fullScreen);
     void paintScene(HDC dc);
     void paintCard(HDC dc, LetterNumber n);
     void paintScorePanel(HDC dc);
+    // A designed rectangle or point, given relative to a parent at `parentOrigin` in the drawing,
+    // at the window's scale in client coordinates.
+    RECT place(Rect designed, Point parentOrigin = {0, 0}) const;
+    POINT place(Point designed, Point parentOrigin = {0, 0}) const;
     RECT cardRect(LetterNumber n) const;
     RECT scorePanelRect() const;
     void invalidate(const RECT& area);
 
     HINSTANCE instance_;
-    DesignedFonts& fonts_;
-    Pictures& pictures_;
     LetterDraw draw_;
     FileSoundCues cues_;
     Trainer trainer_;
     AboutDialog* aboutDialog_ = nullptr;
 
+    ScaledFonts scaledFonts_;
+    ScaledPictures scaledPictures_;
+
     UniqueWindow window_;
+    UniqueAccelerators shortcuts_;
     Dpi dpi_;
+    Scale scale_;
+    POINT drawingOrigin_{0, 0};
+    bool fullScreen_ = false;
+    WINDOWPLACEMENT placementBeforeFullScreen_{};
     UniqueTheme buttonTheme_;
     std::array<HWND, kLetterCount> letterButtons_{};
     HWND learningModeButton_ = nullptr;

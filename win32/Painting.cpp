@@ -42,17 +42,17 @@ COLORREF textColour(TextColour colour) {
                                             : colourRef(colourValue(colour));
 }
 
-RECT drawPanel(HDC dc, RECT area, const PanelLook& look, Dpi dpi) {
+RECT drawPanel(HDC dc, RECT area, const PanelLook& look, Scale scale) {
     if (look.filled) {
         FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
     }
     if (look.clientEdge) {
         DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     }
-    drawBevel(dc, area, look.outer, dpi.px(look.bevelWidth));
-    const int border = dpi.px(look.borderWidth);
+    drawBevel(dc, area, look.outer, scale.px(look.bevelWidth));
+    const int border = scale.px(look.borderWidth);
     InflateRect(&area, -border, -border);
-    drawBevel(dc, area, look.inner, dpi.px(look.bevelWidth));
+    drawBevel(dc, area, look.inner, scale.px(look.bevelWidth));
     return area;
 }
 
@@ -78,7 +78,7 @@ void drawWrappedLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF col
               DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
 }
 
-void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit, Dpi dpi) {
+void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit) {
     if (!picture.bitmap) {
         return;
     }
@@ -89,8 +89,8 @@ void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit, Dpi d
     SelectedObject selected(source.get(), picture.bitmap.get());
     SavedDcState state(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
-    const int width = fit == PictureFit::Stretched ? box.right - box.left : dpi.px(picture.width);
-    const int height = fit == PictureFit::Stretched ? box.bottom - box.top : dpi.px(picture.height);
+    const int width = fit == PictureFit::Stretched ? box.right - box.left : picture.width;
+    const int height = fit == PictureFit::Stretched ? box.bottom - box.top : picture.height;
     if (width == picture.width && height == picture.height) {
         BitBlt(dc, box.left, box.top, width, height, source.get(), 0, 0, SRCCOPY);
         return;
@@ -108,6 +108,13 @@ void drawButtonFace(HDC dc, HTHEME theme, const DRAWITEMSTRUCT& item, HFONT font
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     if (theme != nullptr) {
         const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
+        // A themed face with rounded corners leaves them to what lies below the button: the
+        // parent draws that part of itself (see WM_PRINTCLIENT), else they would keep whatever
+        // was on the screen there before, such as the window at another scale.
+        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state)) {
+            RECT below = item.rcItem;
+            DrawThemeParentBackground(item.hwndItem, dc, &below);
+        }
         DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &face, nullptr);
     } else {
         DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));

@@ -12,7 +12,7 @@ namespace lember::win32 {
 std::wstring pictureResourceName(std::string_view fileName) {
     std::wstring name = wideText(fileName);
     for (wchar_t& c : name) {
-        c = c == L'.' ? L'_' : static_cast<wchar_t>(std::towupper(c));
+        c = c == L'.' || c == L'@' ? L'_' : static_cast<wchar_t>(std::towupper(c));
     }
     return name;
 }

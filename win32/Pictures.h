@@ -13,7 +13,8 @@ struct IWICImagingFactory;
 
 namespace lember::win32 {
 
-// The resource name of a picture file: "card01.jpg" is stored as CARD01_JPG.
+// The resource name of a picture file: "card01.jpg" is stored as CARD01_JPG, "card01@2x.jpg" as
+// CARD01_2X_JPG.
 std::wstring pictureResourceName(std::string_view fileName);
 
 struct Picture {

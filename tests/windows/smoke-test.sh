@@ -4,7 +4,10 @@
 # (found beside the executable), the test-mode button shows a quiz card, a quiz question is
 # answered wrong and then right (each changing its count), the next question comes a second
 # later, the About box opens from the menu and Enter and its OK button close it, and "Выход" ends
-# the program with exit code 0. What the window shows is checked on screenshots of its parts;
+# the program with exit code 0. Fullscreen (F11 and "Во весь экран", left with Escape and F11)
+# covers the screen with the drawing scaled to fit below the menu bar, where every control is in
+# its place and a click on a scaled letter button presses that letter; the window comes back at
+# its designed size, drawn as before. What the window shows is checked on screenshots of its parts;
 # what it plays, on what Wine's ALSA driver writes into a file through ALSA's file plugin.
 # The program runs in a copy of the tests' Wine prefix, so that its Wine server and desktop are
 # its own and on this test's X server, whatever other tests run beside it.
@@ -16,6 +19,8 @@ prefix=$(realpath "$3")
 wineserver=$4
 client_width=784
 client_height=542
+screen_width=1024
+screen_height=768
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -33,7 +38,7 @@ fail() {
 }
 
 # A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -111,11 +116,112 @@ card_area_changes start learning || fail "letter button 1 showed no card"
 sleep 1
 heard=$(sounding_frames)
 [ "$heard" -gt 20000 ] || fail "letter 1 played $heard sounding frames, not its 0.57 s sound"
-# LEMBER_SCREENSHOT_DIR names a folder to keep the window in learning mode in.
+xwd -silent -id "$window" | xwdtopnm 2>/dev/null >"$work/learning-window.pnm"
+# LEMBER_SCREENSHOT_DIR names a folder to keep the window in learning mode in, at its designed
+# size and fullscreen.
 if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
-    xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng -compression 9 \
+    pnmtopng -compression 9 "$work/learning-window.pnm" \
         >"$LEMBER_SCREENSHOT_DIR/windows-learning-mode.png"
 fi
+# Fullscreen. Keys go to the window the test gives the focus, and Wine drops the first key a
+# window gets now and then, so each switch is tried up to three times.
+window_size_is() { # width height
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
+}
+window_becomes() { # width height: waits up to 5 s
+    for _ in $(seq 20); do
+        window_size_is "$1" "$2" && return 0
+        sleep 0.25
+    done
+    return 1
+}
+press_until_size() { # key width height
+    for _ in 1 2 3; do
+        xdotool windowfocus "$window"
+        sleep 0.3
+        xdotool key "$1"
+        window_becomes "$2" "$3" && return 0
+    done
+    return 1
+}
+# The window once it has repainted after a change of size: two screenshots in a row alike.
+settled_window() { # name
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null >"$work/$1.pnm"
+    for _ in $(seq 20); do
+        sleep 0.3
+        xwd -silent -id "$window" | xwdtopnm 2>/dev/null >"$work/$1-next.pnm"
+        cmp -s "$work/$1.pnm" "$work/$1-next.pnm" && return 0
+        mv "$work/$1-next.pnm" "$work/$1.pnm"
+    done
+    fail "the window did not settle after a change of size"
+}
+default_height=$((client_height + menu))
+press_until_size F11 "$screen_width" "$screen_height" || fail "F11 did not make the window cover the screen"
+# The drawing below the menu bar, scaled uniformly to fit and centred, as the window draws it.
+full_client_height=$((screen_height - menu))
+eval "$(awk -v w="$screen_width" -v h="$full_client_height" -v dw="$client_width" -v dh="$client_height" '
+    function round(v) { return int(v + 0.5) }
+    BEGIN {
+        s = w / dw < h / dh ? w / dw : h / dh
+        printf "scale=%s drawing_width=%d drawing_height=%d\n", s, round(dw * s), round(dh * s)
+        printf "drawing_left=%d drawing_top=%d\n", int((w - round(dw * s)) / 2), int((h - round(dh * s)) / 2)
+    }')"
+echo "fullscreen: the drawing at scale $scale, $drawing_width x $drawing_height at ($drawing_left,$drawing_top)"
+# Scaled back down to the designed size, it matches the window at its designed size: every
+# control, text and picture is in its place.
+settled_window fullscreen
+pnmcut -left "$drawing_left" -top $((drawing_top + menu)) -width "$drawing_width" \
+    -height "$drawing_height" "$work/fullscreen.pnm" | pamscale -width "$client_width" \
+    -height "$client_height" >"$work/fullscreen-scaled.pnm"
+pnmcut -left 0 -top "$menu" -width "$client_width" -height "$client_height" \
+    "$work/learning-window.pnm" >"$work/designed.pnm"
+# The mean difference per colour sample is about 5.5 of 255 here, from the texts rendered at
+# their scaled size; the drawing moved by 5 pixels in either direction gives 8 to 11.
+difference=$(pamarith -difference "$work/designed.pnm" "$work/fullscreen-scaled.pnm" |
+    pamsumm -mean -brief)
+echo "fullscreen scaled down to the designed size: mean difference $difference of 255"
+awk -v d="$difference" 'BEGIN { exit !(d < 7) }' ||
+    fail "the fullscreen drawing scaled down differs from the designed one by $difference"
+if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
+    pnmtopng -compression 9 "$work/fullscreen.pnm" \
+        >"$LEMBER_SCREENSHOT_DIR/windows-fullscreen-learning-mode.png"
+fi
+# A click at the scaled centre of letter 48 ("Ц ц", row 5, column 8) presses it: its card shows.
+pressed_letter=48
+eval "$(awk -v n="$pressed_letter" -v s="$scale" -v l="$drawing_left" -v t="$drawing_top" '
+    BEGIN {
+        c = (n - 1) % 10; r = int((n - 1) / 10)
+        printf "letter_x=%d letter_y=%d\n", l + int((17 + 75 * c + 37) * s + 0.5), t + int((356 + 31 * r + 12.5) * s + 0.5)
+    }')"
+xdotool mousemove --window "$window" "$letter_x" $((letter_y + menu)) click 1
+sleep 1
+press_until_size Escape "$client_width" "$default_height" || fail "Escape did not bring the designed size back"
+settled_window back
+card_area after_fullscreen
+cmp -s "$work/learning.pnm" "$work/after_fullscreen.pnm" &&
+    fail "the click on the scaled letter $pressed_letter showed no other card"
+click $((17 + 75 * ((pressed_letter - 1) % 10) + 37)) $((356 + 31 * ((pressed_letter - 1) / 10) + 12))
+card_area pressed_at_designed_size
+cmp -s "$work/after_fullscreen.pnm" "$work/pressed_at_designed_size.pnm" ||
+    fail "the click on the scaled letter $pressed_letter pressed another letter"
+# The menu item enters fullscreen too, and F11 leaves it.
+for _ in 1 2 3; do
+    click 20 $((-menu / 2)) # "Файл"
+    sleep 0.5
+    xdotool key Down Return # "Во весь экран"
+    window_becomes "$screen_width" "$screen_height" && break
+    xdotool key Escape Escape
+done
+window_size_is "$screen_width" "$screen_height" || fail "Во весь экран did not make the window cover the screen"
+press_until_size F11 "$client_width" "$default_height" || fail "F11 did not leave fullscreen"
+# Back at its designed size the window is drawn as it was before fullscreen.
+settled_window back
+click 54 368 # letter 1 again
+settled_window learning-again
+cmp -s "$work/learning-window.pnm" "$work/learning-again.pnm" ||
+    fail "after fullscreen the window at its designed size is drawn differently"
+
 click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
 card_area_changes learning quiz || fail "the test-mode button showed no quiz card"
 
@@ -167,15 +273,16 @@ $answered || fail "no question was answered wrong before it was answered right"
 
 # A menu item is chosen by clicking its menu open and pressing Down and Enter; on a busy machine
 # the keys may come before the menu is up, so it is tried up to three times.
-choose_first_item() { # x of the menu in the menu bar
+choose_item() { # x of the menu in the menu bar, then the keys that reach the item
     click "$1" $((-menu / 2))
+    shift
     sleep 0.5
-    xdotool key Down Return
+    xdotool key "$@" Return
 }
 open_about() {
     about=
     for _ in 1 2 3; do
-        choose_first_item 70 # "Справка" / "О программе"
+        choose_item 70 Down # "Справка" / "О программе"
         for _ in $(seq 20); do
             about=$(xdotool search --onlyvisible --name '^Справка$' 2>/dev/null | head -n 1)
             [ -n "$about" ] && return 0
@@ -208,7 +315,7 @@ done
 about_open && fail "OK left the About box open"
 
 for _ in 1 2 3; do
-    choose_first_item 20 # "Файл" / "Выход"
+    choose_item 20 Down Down # "Файл" / "Выход", past "Во весь экран" and the separator
     for _ in $(seq 100); do
         kill -0 "$wine_pid" 2>/dev/null || break 2
         sleep 0.1

@@ -1,0 +1,81 @@
+#include "win32/ScaledPictures.h"
+
+#include "content/LetterCatalogue.h"
+#include "win32/Handles.h"
+
+#include <utility>
+
+namespace lember::win32 {
+
+const Picture& pictureSource(Pictures& pictures, std::string_view fileName, Scale scale,
+                             SIZE& designedSize) {
+    if (scale.factor > 1.0) {
+        const Picture& doubled = pictures.picture(doubleSizeFileName(fileName));
+        if (doubled.bitmap) {
+            designedSize = {(doubled.width + 1) / 2, (doubled.height + 1) / 2};
+            return doubled;
+        }
+    }
+    const Picture& picture = pictures.picture(fileName);
+    designedSize = {picture.width, picture.height};
+    return picture;
+}
+
+Picture scaledPicture(const Picture& source, int width, int height) {
+    if (!source.bitmap || width <= 0 || height <= 0) {
+        return {};
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    Picture scaled;
+    scaled.bitmap.reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    UniqueMemoryDc from(CreateCompatibleDC(nullptr));
+    UniqueMemoryDc to(CreateCompatibleDC(nullptr));
+    if (!scaled.bitmap || pixels == nullptr || !from || !to) {
+        return {};
+    }
+    {
+        SelectedObject readFrom(from.get(), source.bitmap.get());
+        SelectedObject writeTo(to.get(), scaled.bitmap.get());
+        SetStretchBltMode(to.get(), HALFTONE);
+        SetBrushOrgEx(to.get(), 0, 0, nullptr);
+        if (!StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, source.width,
+                        source.height, SRCCOPY)) {
+            return {};
+        }
+    }
+    scaled.width = width;
+    scaled.height = height;
+    return scaled;
+}
+
+const Picture& ScaledPictures::picture(std::string_view fileName, Scale scale) {
+    if (scale.factor == 1.0) {
+        return pictures_.picture(fileName);
+    }
+    auto found = copies_.find(fileName);
+    if (found == copies_.end()) {
+        found = copies_.emplace(std::string(fileName), Copies{}).first;
+    }
+    Copies& copies = found->second;
+    if (copies.factor[0] != scale.factor) {
+        std::swap(copies.factor[0], copies.factor[1]);
+        std::swap(copies.copy[0], copies.copy[1]);
+    }
+    if (copies.factor[0] != scale.factor) {
+        SIZE designed{};
+        const Picture& source = pictureSource(pictures_, fileName, scale, designed);
+        // At scale 2 a 2x source is copied pixel for pixel.
+        copies.copy[0] = scaledPicture(source, scale.px(designed.cx), scale.px(designed.cy));
+        copies.factor[0] = scale.factor;
+    }
+    return copies.copy[0];
+}
+
+} // namespace lember::win32
