@@ -1,0 +1,191 @@
+#include "win32/MainWindow.h"
+
+#include "content/CardLayout.h"
+#include "content/DrawingScale.h"
+#include "content/WindowLayout.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "win32/DesignedFonts.h"
+#include "win32/Handles.h"
+#include "win32/Pictures.h"
+
+#include <gtest/gtest.h>
+
+// The main window on a display of its own (Wine on Xvfb, see on-display.sh): the drawing's scale
+// and place for the client area, the buttons where the scaled drawing has them, and fullscreen
+// over the monitor and back to the placement the window had.
+
+namespace lember::win32 {
+namespace {
+
+void pumpMessages() {
+    for (int round = 0; round < 20; ++round) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+RECT windowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+SIZE clientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+// A child window's place in its parent's client area.
+RECT placeInParent(HWND child) {
+    RECT rect = windowRect(child);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool fullScreenItemChecked(HWND window) {
+    return (GetMenuState(GetSubMenu(GetMenu(window), 0), 0, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        window_.show(SW_SHOWNORMAL);
+        pumpMessages();
+    }
+
+    // Gives the window a client area of `size`, its frame and menu bar kept.
+    void resizeClientTo(SIZE size) {
+        const RECT outer = windowRect(window_.handle());
+        const SIZE client = clientSize(window_.handle());
+        SetWindowPos(window_.handle(), nullptr, 0, 0,
+                     outer.right - outer.left + size.cx - client.cx,
+                     outer.bottom - outer.top + size.cy - client.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pumpMessages();
+    }
+
+    HWND letterButton(LetterNumber n) const { return GetDlgItem(window_.handle(), 1000 + n); }
+
+    ComApartment com_;
+    test::RecordingSoundPlayer player_;
+    DesignedFonts fonts_{{}};
+    Pictures pictures_{GetModuleHandleW(nullptr)};
+    MainWindow window_{GetModuleHandleW(nullptr), player_, fonts_, pictures_};
+};
+
+// The drawing is scaled by min(width / 784, height / 542) and centred; every letter button's
+// edges are the scaled drawing's edges, each rounded on its own.
+TEST_F(MainWindowTest, TheDrawingIsScaledToFitTheClientAreaAndCentred) {
+    ASSERT_EQ(window_.scale().factor, 1.0) << "the tests' screen is at 96 dpi";
+    const struct {
+        SIZE client;
+        double factor;
+        POINT origin;
+    } cases[] = {
+        {{784, 542}, 1.0, {0, 0}},           {{1568, 1084}, 2.0, {0, 0}},
+        {{1000, 700}, 1000.0 / 784, {0, 4}}, // a band below and above
+        {{1960, 1084}, 2.0, {196, 0}},       // bands left and right
+        {{392, 300}, 0.5, {0, 14}},          // smaller than designed
+        {{784, 542}, 1.0, {0, 0}},           // and back
+    };
+    for (const auto& c : cases) {
+        resizeClientTo(c.client);
+        const SIZE client = clientSize(window_.handle());
+        ASSERT_EQ(client.cx, c.client.cx);
+        ASSERT_EQ(client.cy, c.client.cy);
+        EXPECT_DOUBLE_EQ(window_.scale().factor, c.factor) << c.client.cx << " x " << c.client.cy;
+        EXPECT_EQ(window_.drawingOrigin().x, c.origin.x) << c.client.cx << " x " << c.client.cy;
+        EXPECT_EQ(window_.drawingOrigin().y, c.origin.y) << c.client.cx << " x " << c.client.cy;
+        for (const LetterNumber n : {1, 48, 60}) {
+            const Rect designed = letterButtonRect(n);
+            const RECT expected{
+                c.origin.x + scaledCoordinate(designed.x, c.factor),
+                c.origin.y + scaledCoordinate(designed.y, c.factor),
+                c.origin.x + scaledCoordinate(designed.x + designed.width, c.factor),
+                c.origin.y + scaledCoordinate(designed.y + designed.height, c.factor)};
+            EXPECT_TRUE(sameRect(placeInParent(letterButton(n)), expected))
+                << "letter " << n << " at " << c.client.cx << " x " << c.client.cy;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AMinimisedWindowKeepsItsScale) {
+    resizeClientTo({1568, 1084});
+    ShowWindow(window_.handle(), SW_MINIMIZE);
+    pumpMessages();
+    EXPECT_EQ(window_.scale().factor, 2.0);
+    ShowWindow(window_.handle(), SW_RESTORE);
+    pumpMessages();
+    EXPECT_EQ(window_.scale().factor, 2.0);
+}
+
+// Fullscreen covers the monitor with the window, its menu bar kept and its item checked; leaving
+// it puts the window back where it was, at the size it had.
+TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItRestoresThePlacement) {
+    resizeClientTo({900, 600});
+    const RECT before = windowRect(window_.handle());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window_.handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+
+    window_.onFullScreenTriggered();
+    pumpMessages();
+    EXPECT_TRUE(window_.isFullScreen());
+    EXPECT_TRUE(sameRect(windowRect(window_.handle()), monitor.rcMonitor));
+    EXPECT_TRUE(fullScreenItemChecked(window_.handle()));
+    EXPECT_NE(GetMenu(window_.handle()), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(window_.handle(), GWL_STYLE) & WS_CAPTION, 0);
+    const SIZE client = clientSize(window_.handle());
+    EXPECT_DOUBLE_EQ(window_.scale().factor,
+                     drawingScaleFor({client.cx, client.cy}, kMainClientSize).factor);
+
+    window_.onLeaveFullScreenTriggered();
+    pumpMessages();
+    EXPECT_FALSE(window_.isFullScreen());
+    EXPECT_TRUE(sameRect(windowRect(window_.handle()), before));
+    EXPECT_FALSE(fullScreenItemChecked(window_.handle()));
+    EXPECT_EQ(GetWindowLongPtrW(window_.handle(), GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    EXPECT_EQ(clientSize(window_.handle()).cx, 900);
+    // Escape out of fullscreen does nothing to a window that is not.
+    window_.onLeaveFullScreenTriggered();
+    pumpMessages();
+    EXPECT_TRUE(sameRect(windowRect(window_.handle()), before));
+}
+
+TEST_F(MainWindowTest, AWindowMaximisedBeforeFullScreenIsMaximisedAgainAfter) {
+    ShowWindow(window_.handle(), SW_MAXIMIZE);
+    pumpMessages();
+    ASSERT_TRUE(IsZoomed(window_.handle()));
+    const RECT maximised = windowRect(window_.handle());
+
+    window_.onFullScreenTriggered();
+    pumpMessages();
+    EXPECT_FALSE(IsZoomed(window_.handle()));
+
+    // Checked as leaving fullscreen leaves the window: on a display without a window manager,
+    // Wine's X driver later takes the maximised state from what the X server records of the
+    // window, which only a window manager keeps up to date.
+    window_.onFullScreenTriggered(); // the menu item again leaves fullscreen
+    EXPECT_FALSE(window_.isFullScreen());
+    EXPECT_TRUE(IsZoomed(window_.handle()));
+    EXPECT_TRUE(sameRect(windowRect(window_.handle()), maximised));
+    pumpMessages();
+
+    // Restored, it has the size it had before it was maximised.
+    ShowWindow(window_.handle(), SW_RESTORE);
+    pumpMessages();
+    EXPECT_EQ(clientSize(window_.handle()).cx, kMainClientSize.width);
+    EXPECT_EQ(clientSize(window_.handle()).cy, kMainClientSize.height);
+}
+
+} // namespace
+} // namespace lember::win32
