@@ -4,6 +4,7 @@
 #include "content/Program.h"
 #include "content/WindowLayout.h"
 #include "ui/AboutDialog.h"
+#include "ui/CachedTextLabel.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 #include "ui/LightPalette.h"
@@ -70,11 +71,12 @@ std::optional<QColor> labelColour(TextColour colour) {
 }
 
 // An auto-sized label without background: it takes the size of its text and lets whatever lies
-// below show through around the glyphs. It is not measured here: a widget never resized takes its
-// size hint when it is first shown, so the texts of hidden cards cost nothing at start.
+// below show through around the glyphs. A large text is drawn once for each size and then
+// repainted from that drawing (CachedTextLabel). It is not measured here: a widget never resized
+// takes its size hint when it is first shown, so the texts of hidden cards cost nothing at start.
 QLabel* createLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                     TextColour colour, QPoint position) {
-    auto* label = new QLabel(parent);
+    auto* label = new CachedTextLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);

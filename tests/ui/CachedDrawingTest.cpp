@@ -1,0 +1,187 @@
+// Controls that repaint from a drawing they keep look exactly as the plain controls do: each is
+// shown beside a plain one of the same look over the same noisy background, and the two grabs
+// must be equal pixel for pixel, before and after every change of look. Run at a device pixel
+// ratio of 1 and of 2 (QT_SCALE_FACTOR=2).
+
+#include "content/CardLayout.h"
+#include "content/LetterCatalogue.h"
+#include "tests/support/WindowTestSupport.h"
+#include "ui/CachedTextLabel.h"
+#include "ui/DesignedFonts.h"
+#include "ui/QtConversions.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+using namespace lember;
+using namespace lember::test;
+
+namespace {
+
+// A background of pseudo-random opaque pixels: any difference in how an anti-aliased edge is laid
+// over what lies below shows on it.
+class NoiseBackground final : public QWidget {
+public:
+    explicit NoiseBackground(QSize size) : noise_(size, QImage::Format_RGB32) {
+        QRandomGenerator random(11);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(noise_.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                line[x] = 0xff000000U | random.generate();
+            }
+        }
+        resize(size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, noise_);
+    }
+
+private:
+    QImage noise_;
+};
+
+QPalette withInk(QPalette palette, const QColor& ink) {
+    palette.setColor(QPalette::WindowText, ink);
+    return palette;
+}
+
+QFont cardFont(int pixels) {
+    return designedFont({kCardTextFamily, pixels, true});
+}
+
+QColor ink(TextColour colour) {
+    return qtColour(colourValue(colour));
+}
+
+// A plain label and a cached one, each on a background of its own, given the same look.
+struct LabelPair {
+    NoiseBackground plainBackground{QSize(900, 260)};
+    NoiseBackground cachedBackground{QSize(900, 260)};
+    QLabel* plain = new QLabel(&plainBackground);
+    CachedTextLabel* cached = new CachedTextLabel(&cachedBackground);
+
+    void apply(const std::function<void(QLabel&)>& change) {
+        change(*plain);
+        change(*cached);
+    }
+    bool show() {
+        plainBackground.show();
+        cachedBackground.show();
+        return QTest::qWaitForWindowExposed(&plainBackground) &&
+               QTest::qWaitForWindowExposed(&cachedBackground);
+    }
+    QImage plainGrab() { return plainBackground.grab().toImage(); }
+    QImage cachedGrab() { return cachedBackground.grab().toImage(); }
+};
+
+} // namespace
+
+class CachedDrawingTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareProgramResources(); }
+
+    // The texts of the window at their designed sizes and at fullscreen on a 1920 x 1080 screen
+    // (64 pixels at the designed size become 126), in the window's inks, and the cases a plain
+    // label draws: a small text, a translucent ink.
+    void labelLooksLikeAPlainLabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<bool>("fromCache"); // at a device pixel ratio of 1
+
+        QTest::newRow("title at its designed size")
+            << "Адыгэбзэ " << 64 << ink(TextColour::Purple) << true;
+        QTest::newRow("title fullscreen") << "Адыгэбзэ " << 126 << ink(TextColour::Purple) << true;
+        QTest::newRow("card letter fullscreen") << "Кхъ" << 126 << ink(TextColour::Red) << true;
+        QTest::newRow("word fullscreen") << "лэмбэр" << 94 << ink(TextColour::Fuchsia) << true;
+        QTest::newRow("card word fullscreen") << "хъыджэбз" << 73 << ink(TextColour::Navy) << true;
+        QTest::newRow("black, with a palochka") << "Кlуэ" << 80 << ink(TextColour::Black) << true;
+        QTest::newRow("small text") << "пэщlэдзэ" << 24 << ink(TextColour::Maroon) << false;
+        QTest::newRow("translucent ink") << "Адыгэбзэ" << 126 << QColor(128, 0, 128, 128) << false;
+    }
+    void labelLooksLikeAPlainLabel() {
+        QFETCH(QString, text);
+        QFETCH(int, pixels);
+        QFETCH(QColor, ink);
+        QFETCH(bool, fromCache);
+
+        LabelPair labels;
+        labels.apply([&](QLabel& label) {
+            label.setTextFormat(Qt::PlainText);
+            label.setFont(cardFont(pixels));
+            label.setPalette(withInk(label.palette(), ink));
+            label.setText(text);
+            label.move(7, 5);
+        });
+        QVERIFY(labels.show());
+        const QImage plain = labels.plainGrab();
+        QCOMPARE(labels.cachedGrab(), plain);
+        const qreal ratio = labels.cached->devicePixelRatioF();
+        QCOMPARE(labels.cached->drewFromCache(),
+                 fromCache ||
+                     (pixels * ratio >= CachedTextLabel::kOutlineTextPixels && ink.alpha() == 255));
+        // Drawn again from what it keeps, it still looks the same.
+        QCOMPARE(labels.cachedGrab(), plain);
+    }
+
+    // Every change of look is drawn: a kept drawing of the old look is never shown for the new
+    // one, and a look shown before (the window's previous size) is drawn alike when it comes back.
+    void labelDrawsEveryChange_data() {
+        QTest::addColumn<std::function<void(QLabel&)>>("change");
+        using Change = std::function<void(QLabel&)>;
+        QTest::newRow("text") << Change([](QLabel& l) { l.setText("Жъ"); });
+        QTest::newRow("longer text, resized to it") << Change([](QLabel& l) {
+            l.setText("Адыгэбзэ лэмбэр");
+            l.adjustSize();
+        });
+        QTest::newRow("font") << Change([](QLabel& l) {
+            l.setFont(cardFont(94));
+            l.adjustSize();
+        });
+        QTest::newRow("size kept, font smaller")
+            << Change([](QLabel& l) { l.setFont(cardFont(70)); });
+        QTest::newRow("taller, the text centred lower")
+            << Change([](QLabel& l) { l.resize(l.width(), l.height() + 40); });
+        QTest::newRow("ink") << Change(
+            [](QLabel& l) { l.setPalette(withInk(l.palette(), ink(TextColour::Blue))); });
+        QTest::newRow("disabled") << Change([](QLabel& l) { l.setEnabled(false); });
+        QTest::newRow("hidden and shown again") << Change([](QLabel& l) {
+            l.hide();
+            l.show();
+        });
+    }
+    void labelDrawsEveryChange() {
+        QFETCH(std::function<void(QLabel&)>, change);
+        LabelPair labels;
+        const auto designed = [](QLabel& label) {
+            label.setTextFormat(Qt::PlainText);
+            label.setFont(cardFont(126));
+            label.setPalette(withInk(label.palette(), ink(TextColour::Purple)));
+            label.setText("Адыгэбзэ");
+            label.adjustSize();
+        };
+        labels.apply(designed);
+        QVERIFY(labels.show());
+        QCOMPARE(labels.cachedGrab(), labels.plainGrab());
+        QVERIFY(labels.cached->drewFromCache());
+        labels.apply(change);
+        QCOMPARE(labels.cachedGrab(), labels.plainGrab());
+        labels.apply(designed);
+        labels.cached->setEnabled(true);
+        labels.plain->setEnabled(true);
+        QCOMPARE(labels.cachedGrab(), labels.plainGrab());
+    }
+};
+
+QTEST_MAIN(CachedDrawingTest)
+#include "CachedDrawingTest.moc"
