@@ -7,6 +7,7 @@
 #include "ui/CachedTextLabel.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
+#include "ui/LetterButton.h"
 #include "ui/LightPalette.h"
 #include "ui/QtConversions.h"
 
@@ -101,11 +102,11 @@ QLabel* createCardLabel(QWidget* card, const CardText& text) {
                        qtPoint(text.position));
 }
 
-QPushButton* createButton(QWidget* parent, const QString& name, const QString& caption,
-                          const QFont& font, QRect geometry) {
-    auto* button = new QPushButton(caption, parent);
+// `button` named `name`, in `font`, at `geometry`.
+QPushButton* setUpButton(QPushButton* button, const QString& name, const QFont& font,
+                         QRect geometry) {
     button->setObjectName(name);
-    button->setAccessibleName(caption);
+    button->setAccessibleName(button->text());
     button->setFont(font);
     button->setAutoDefault(false);
     button->setGeometry(geometry);
@@ -150,6 +151,11 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     drawing_->setObjectName(controlName::mainDrawing);
     drawing_->setGeometry(0, 0, kMainClientSize.width, kMainClientSize.height);
     client->installEventFilter(this);
+
+    // Every letter button paints with this one palette: the window's, with their caption colour.
+    letterButtonLook_ = palette();
+    letterButtonLook_.setColor(QPalette::ButtonText,
+                               qtColour(colourValue(kLetterButtonTextColour)));
 
     // Creation order is stacking order: pictures and title first, then the cards, the letter
     // buttons and the score panel above them.
@@ -237,12 +243,9 @@ void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
     if (entry == nullptr) {
         return;
     }
-    QPushButton* button =
-        createButton(client, controlName::letterButton(n), qtText(entry->buttonCaption),
-                     designedFont(kLetterButtonFont), qtRect(letterButtonRect(n)));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, qtColour(colourValue(kLetterButtonTextColour)));
-    button->setPalette(palette);
+    QPushButton* button = setUpButton(
+        new LetterButton(qtText(entry->buttonCaption), letterButtonLook_, client),
+        controlName::letterButton(n), designedFont(kLetterButtonFont), qtRect(letterButtonRect(n)));
     addDesigned(button, {0, 0}, letterButtonRect(n));
     connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
 }
@@ -260,8 +263,8 @@ void MainWindow::createScorePanel(QWidget* client) {
                                                void (MainWindow::*onClicked)()) {
         const QRect geometry(panel->clientPoint(qtPoint({look.geometry.x, look.geometry.y})),
                              QSize(look.geometry.width, look.geometry.height));
-        QPushButton* created =
-            createButton(panel, name, qtText(look.caption), designedFont(look.font), geometry);
+        QPushButton* created = setUpButton(new QPushButton(qtText(look.caption), panel), name,
+                                           designedFont(look.font), geometry);
         addDesigned(created, inPanel,
                     {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
         connect(created, &QPushButton::clicked, this, onClicked);

@@ -147,6 +147,7 @@ private:
     // The current scale's fonts first, then the previous scale's.
     std::array<ScaledFonts, 2> scaledFonts_;
     std::vector<BevelPanel*> panels_;
+    QPalette letterButtonLook_;
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
     QAction* fullScreenAction_ = nullptr;
     QAction* leaveFullScreenAction_ = nullptr;

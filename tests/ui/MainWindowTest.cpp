@@ -272,6 +272,20 @@ private Q_SLOTS:
         }
     }
 
+    // Every letter's caption is drawn in navy, the mode buttons' in the window's button text.
+    void letterCaptionsInNavy() {
+        const QColor navy(0, 0, 128);
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            const QImage caption = letterButton(n)->grab().toImage();
+            QVERIFY2(hasColourNear(caption, caption.rect(), navy), qPrintable(QString::number(n)));
+        }
+        for (const char* name : {controlName::learningModeButton, controlName::testModeButton}) {
+            const QImage caption = control<QPushButton>(name)->grab().toImage();
+            QVERIFY2(!hasColourNear(caption, caption.rect(), navy), name);
+            QVERIFY2(hasColourNear(caption, caption.rect(), QColor(0, 0, 0)), name);
+        }
+    }
+
     // Resized by hand, the window shows its drawing scaled uniformly and centred, with bands of the
     // window's background around it: every control at its scaled place and size, every text
     // re-rendered at its scaled font size, clicks landing on the scaled buttons, the menu bar at

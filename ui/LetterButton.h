@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPalette>
+#include <QPushButton>
+
+namespace lember {
+
+// A letter button: a push button painted with a palette handed to it, the same palette object for
+// every letter button. The style caches the pictures of the button faces it draws under a key
+// made of the palette's identity, the size and the state, and a palette set on each button would
+// be a palette of its own, so the 60 faces would be drawn one by one; painted with one shared
+// palette they take one face from the cache.
+class LetterButton final : public QPushButton {
+public:
+    LetterButton(const QString& caption, const QPalette& look, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPalette look_;
+};
+
+} // namespace lember
