@@ -157,12 +157,10 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     letterButtonLook_.setColor(QPalette::ButtonText,
                                qtColour(colourValue(kLetterButtonTextColour)));
 
-    // Creation order is stacking order: pictures and title first, then the cards, the letter
-    // buttons and the score panel above them.
+    // Creation order is stacking order: pictures and title first, then the letter buttons and the
+    // score panel above them. The cards stand between the two; each is made when it is first
+    // shown (or asked for, see card()), since the first frame shows none of them.
     createTitle(drawing_);
-    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        createCard(drawing_, n);
-    }
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         createLetterButton(drawing_, n);
     }
@@ -208,18 +206,34 @@ void MainWindow::createTitle(QWidget* client) {
                 {0, 0}, kBottomPicture.box);
 }
 
-void MainWindow::createCard(QWidget* client, LetterNumber n) {
-    const LetterCard* layout = findCard(n);
-    if (layout == nullptr) {
-        return;
+MainWindow::CardControls* MainWindow::madeCard(LetterNumber n) {
+    if (!isLetter(n)) {
+        return nullptr;
     }
     CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
-    card.panel = new BevelPanel(kCardPanelLook, client);
+    if (card.panel == nullptr) {
+        createCard(card, n);
+    }
+    return &card;
+}
+
+// A card made after start takes the drawing's current scale at once, as every panel did at the
+// last rescale; its contents take it when it is shown.
+void MainWindow::createCard(CardControls& card, LetterNumber n) {
+    const LetterCard* layout = findCard(n);
+    card.panel = new BevelPanel(kCardPanelLook, drawing_);
     card.panel->setObjectName(controlName::card(n));
-    card.panel->setGeometry(qtRect(layout->panel));
     card.panel->hide();
-    addDesigned(card.panel, {0, 0}, layout->panel);
+    card.panel->stackUnder(firstAboveCards_);
+    const DesignedControl designed{card.panel, {0, 0}, layout->panel, card.panel->font()};
+    designed_.push_back(designed);
     panels_.push_back(card.panel);
+    card.panel->setGeometry(
+        qtRect(scaledRect(designed.place, designed.parentOrigin, scale_.factor)));
+    if (scale_.factor != 1.0) {
+        card.panel->setFont(scaledFontFor(designed.font, scale_.factor));
+        card.panel->setScale(scale_.factor);
+    }
 
     const Point inCard{layout->panel.x, layout->panel.y};
     const auto text = [&](const CardText& designed) {
@@ -236,6 +250,11 @@ void MainWindow::createCard(QWidget* client, LetterNumber n) {
     for (const CardText& extra : layout->extras) {
         text(extra);
     }
+    if (!card.textsVisible) {
+        for (QLabel* label : card.texts) {
+            label->hide();
+        }
+    }
 }
 
 void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
@@ -248,6 +267,9 @@ void MainWindow::createLetterButton(QWidget* client, LetterNumber n) {
         controlName::letterButton(n), designedFont(kLetterButtonFont), qtRect(letterButtonRect(n)));
     addDesigned(button, {0, 0}, letterButtonRect(n));
     connect(button, &QPushButton::clicked, this, [this, n] { onLetterClicked(n); });
+    if (firstAboveCards_ == nullptr) {
+        firstAboveCards_ = button;
+    }
 }
 
 void MainWindow::createScorePanel(QWidget* client) {
@@ -426,21 +448,28 @@ void MainWindow::scaleCardContents(CardControls& card) {
     }
 }
 
+// A card never made is hidden: hiding it makes nothing.
 void MainWindow::setCardVisible(LetterNumber n, bool visible) {
-    if (isLetter(n)) {
-        CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
-        if (visible) {
-            scaleCardContents(card);
-        }
-        card.panel->setVisible(visible);
+    if (!isLetter(n)) {
+        return;
+    }
+    if (visible) {
+        CardControls& card = *madeCard(n);
+        scaleCardContents(card);
+        card.panel->show();
+    } else if (QWidget* panel = cards_[static_cast<std::size_t>(n - 1)].panel) {
+        panel->hide();
     }
 }
 
+// A card not made yet keeps the request for when it is.
 void MainWindow::setCardTextVisible(LetterNumber n, bool visible) {
     if (!isLetter(n)) {
         return;
     }
-    for (QLabel* text : cards_[static_cast<std::size_t>(n - 1)].texts) {
+    CardControls& card = cards_[static_cast<std::size_t>(n - 1)];
+    card.textsVisible = visible;
+    for (QLabel* text : card.texts) {
         text->setVisible(visible);
     }
 }
@@ -514,8 +543,14 @@ void MainWindow::onAboutTriggered() {
     }
 }
 
-const PictureBox* MainWindow::cardPicture(LetterNumber n) const {
-    return isLetter(n) ? cards_[static_cast<std::size_t>(n - 1)].picture : nullptr;
+QWidget* MainWindow::card(LetterNumber n) {
+    CardControls* card = madeCard(n);
+    return card != nullptr ? card->panel : nullptr;
+}
+
+const PictureBox* MainWindow::cardPicture(LetterNumber n) {
+    CardControls* card = madeCard(n);
+    return card != nullptr ? card->picture : nullptr;
 }
 
 // While the wrong-answer cue plays the window goes on being drawn and can be closed, but what the

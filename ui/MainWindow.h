@@ -77,8 +77,10 @@ public:
     void onExitTriggered();
     void onAboutTriggered();
 
-    // The card picture of letter n, or nullptr outside 1..60.
-    const PictureBox* cardPicture(LetterNumber n) const;
+    // Letter n's card panel and its picture, or nullptr outside 1..60. A card is made when it is
+    // first shown; asking for it here makes it, hidden, if it has not been made yet.
+    QWidget* card(LetterNumber n);
+    const PictureBox* cardPicture(LetterNumber n);
 
     // Switches fullscreen on or off, keeping whether the window is maximised besides.
     void toggleFullScreen();
@@ -118,10 +120,14 @@ private:
         // What the card holds, scaled when the card is shown: a hidden card waits.
         std::vector<DesignedControl> contents;
         double contentsScale = 1.0;
+        // Whether the texts are shown, kept for a card not made yet as well.
+        bool textsVisible = true;
     };
 
     void createTitle(QWidget* client);
-    void createCard(QWidget* client, LetterNumber n);
+    // Letter n's card, made now if it has not been; nullptr outside 1..60.
+    CardControls* madeCard(LetterNumber n);
+    void createCard(CardControls& card, LetterNumber n);
     void createLetterButton(QWidget* client, LetterNumber n);
     void createScorePanel(QWidget* client);
     void createMenu();
@@ -153,6 +159,8 @@ private:
     QAction* leaveFullScreenAction_ = nullptr;
 
     std::array<CardControls, kLetterCount> cards_{};
+    // The lowest control that stands above the cards: a card made later is put under it.
+    QWidget* firstAboveCards_ = nullptr;
     QLabel* errorCount_ = nullptr;
     QLabel* rightCount_ = nullptr;
     QLabel* rightCaption_ = nullptr;

@@ -89,7 +89,7 @@ public:
 
     LetterNumber shownCard() const {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (form_.findChild<QWidget*>(controlName::card(n))->isVisible()) {
+            if (test::cardShown(form_, n)) {
                 return n;
             }
         }

@@ -177,7 +177,7 @@ private Q_SLOTS:
             MainWindow* window = app_.mainWindow();
             clickAsUser(window->findChild<QPushButton*>(controlName::testModeButton));
             for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-                if (window->findChild<QWidget*>(controlName::card(n))->isVisible()) {
+                if (cardShown(*window, n)) {
                     clickAsUser(window->findChild<QPushButton*>(controlName::letterButton(n)));
                     break;
                 }

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
            "a working directory without sounds");
 
     application.createWindows();
-    const MainWindow& window = *application.mainWindow();
+    MainWindow& window = *application.mainWindow();
+    window.card(1); // made when first shown, and here to read its word
     expectFamily(window, controlName::cardText(findCard(1)->word),
                  kSerifFontFamily);                                     // a card's word
     expectFamily(window, controlName::rightCaption, kSansFontFamily);   // a score caption

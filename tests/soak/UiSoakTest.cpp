@@ -65,7 +65,6 @@ private:
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(*window_, name);
     }
-    QWidget* card(LetterNumber n) const { return control<QWidget>(controlName::card(n)); }
     // The letter whose button has this name, or 0.
     static LetterNumber letterOf(const QString& name) {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
@@ -83,7 +82,7 @@ private:
     LetterNumber shownCard() const {
         LetterNumber shown = 0;
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (card(n)->isVisible()) {
+            if (cardShown(*window_, n)) {
                 if (shown != 0) {
                     return -1; // more than one
                 }

@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "assets/DataFolder.h"
+#include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
 
 #include <QTest>
@@ -16,6 +17,11 @@ void clickAsUser(QWidget* control) {
 
 void clickAsUserAt(QWidget* window, QPoint point) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+bool cardShown(const QWidget& window, LetterNumber n) {
+    const auto* card = window.findChild<QWidget*>(controlName::card(n));
+    return card != nullptr && card->isVisible();
 }
 
 void prepareProgramResources() {

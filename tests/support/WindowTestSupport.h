@@ -4,6 +4,8 @@
 // do, so that a hidden, covered or blocked control cannot be hit, a control lookup that fails
 // loudly, and the program's fonts and pictures loaded as the application loads them.
 
+#include "content/LetterCatalogue.h"
+
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,10 @@ template <typename T> T* findControl(const QWidget& window, const QString& name)
     }
     return control;
 }
+
+// Whether letter n's card is on show in the main window `window`. A card the window has not made
+// (it makes each as it first shows it) is not.
+bool cardShown(const QWidget& window, LetterNumber n);
 
 // Loads the program's fonts and pictures the way the application does at start.
 void prepareProgramResources();

@@ -91,7 +91,14 @@ private:
     template <typename T> T* control(const QString& name) const {
         return findControl<T>(*window_, name);
     }
-    QWidget* card(LetterNumber n) const { return control<QWidget>(controlName::card(n)); }
+    // Letter n's card, made by the window if it was never shown.
+    QWidget* card(LetterNumber n) const {
+        QWidget* panel = window_->card(n);
+        if (panel == nullptr || panel->objectName() != controlName::card(n)) {
+            qFatal("no card %d", n);
+        }
+        return panel;
+    }
     QPushButton* letterButton(LetterNumber n) const {
         return control<QPushButton>(controlName::letterButton(n));
     }
@@ -102,8 +109,8 @@ private:
         return {rightCount(), errorCount(), control<QLabel>(controlName::rightCaption),
                 control<QLabel>(controlName::errorCaption)};
     }
-    QLabel* cardText(const CardText& text) const {
-        return control<QLabel>(controlName::cardText(text));
+    QLabel* cardText(LetterNumber n, const CardText& text) const {
+        return findControl<QLabel>(*card(n), controlName::cardText(text));
     }
     QTimer* advanceTimer() const { return control<QTimer>(controlName::advanceTimer); }
 
@@ -196,7 +203,11 @@ private Q_SLOTS:
     }
 
     // Every control named as designed: 61 panels, 136 labels and 62 pictures, each found by role.
+    // A card is made when it is first shown; asked for, each is made here.
     void everyControlCarriesItsName() {
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            card(n);
+        }
         QStringList panels{controlName::scorePanel};
         QStringList labels{controlName::rightCaption, controlName::rightCount,
                            controlName::errorCaption, controlName::errorCount};
@@ -263,11 +274,11 @@ private Q_SLOTS:
                 QCOMPARE(stack[static_cast<qsizetype>(3 + i)]->objectName(),
                          controlName::cardText(layout->extras[i]));
             }
-            QLabel* word = cardText(layout->word);
+            QLabel* word = cardText(n, layout->word);
             QCOMPARE(word->text(), text(entry.wordText));
             QCOMPARE(word->pos(), QPoint(layout->word.position.x, layout->word.position.y));
-            QCOMPARE(cardText(layout->letter)->text(), text(entry.letterText));
-            const QWidget* picture = control<QWidget>(controlName::cardPicture(n));
+            QCOMPARE(cardText(n, layout->letter)->text(), text(entry.letterText));
+            const QWidget* picture = findControl<QWidget>(*card(n), controlName::cardPicture(n));
             QCOMPARE(picture->geometry(), QRect(64, 13, 240, 180));
         }
     }
@@ -332,14 +343,14 @@ private Q_SLOTS:
             const auto pictureInPlace = [&](LetterNumber n) {
                 const LetterCard& layout = *findCard(n);
                 const Rect box = layout.pictureBox;
-                return placed(control<QWidget>(controlName::cardPicture(n))) ==
+                return placed(findControl<QWidget>(*card(n), controlName::cardPicture(n))) ==
                        expected(
                            {layout.panel.x + box.x, layout.panel.y + box.y, box.width, box.height});
             };
             QVERIFY(pictureInPlace(23));
             const LetterCard& shown = *findCard(23);
             for (const CardText* designed : {&shown.word, &shown.letter}) {
-                const QLabel* label = cardText(*designed);
+                const QLabel* label = cardText(23, *designed);
                 QCOMPARE(placed(label).topLeft(),
                          expected({shown.panel.x + designed->position.x,
                                    shown.panel.y + designed->position.y, 0, 0})
@@ -373,7 +384,7 @@ private Q_SLOTS:
                 QCOMPARE(text->size(), text->sizeHint());
             }
             for (const CardText* designed : {&findCard(5)->word, &findCard(5)->letter}) {
-                QCOMPARE(cardText(*designed)->font().pixelSize(),
+                QCOMPARE(cardText(5, *designed)->font().pixelSize(),
                          scaledFontHeight(designed->pixelHeight, scale.factor));
             }
             QVERIFY(pictureInPlace(5));
@@ -400,7 +411,7 @@ private Q_SLOTS:
             }
             QCOMPARE(controls[i]->font(), font);
         }
-        QVERIFY(cardText(findCard(5)->word)->isVisible());
+        QVERIFY(cardText(5, findCard(5)->word)->isVisible());
     }
 
     // F11 and the file menu's entry switch fullscreen on and off; Escape leaves it, and a window
@@ -650,7 +661,7 @@ private Q_SLOTS:
         seconds_ = kSomeSecond;
         clickAsUser(control<QPushButton>(controlName::testModeButton));
         const LetterNumber target = shownCard();
-        QLabel* word = cardText(findCard(target)->word);
+        QLabel* word = cardText(target, findCard(target)->word);
         const QRect wordArea(word->mapTo(window_.get(), QPoint(0, 0)), word->size());
         const QColor purple(128, 0, 128);
         QVERIFY(!hasColourNear(window_->grab().toImage(), wordArea, purple));
@@ -661,9 +672,56 @@ private Q_SLOTS:
 
     void redSignShowsInsideTheWord() {
         clickAsUser(letterButton(54));
-        QLabel* sign = cardText(findCard(54)->extras[0]);
+        QLabel* sign = cardText(54, findCard(54)->extras[0]);
         const QRect signArea(sign->mapTo(window_.get(), QPoint(0, 0)), sign->size());
         QVERIFY(hasColourNear(window_->grab().toImage(), signArea, QColor(255, 0, 0)));
+    }
+
+    // The first frame shows no card and none is made for it: a card is made as it first shows,
+    // above the scenery and the title and under the letter buttons, with its texts as they were
+    // last asked for.
+    void cardsMadeWhenFirstShown() {
+        const auto madeCards = [this] {
+            std::vector<LetterNumber> made;
+            for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+                if (window_->findChild<QWidget*>(controlName::card(n)) != nullptr) {
+                    made.push_back(n);
+                }
+            }
+            return made;
+        };
+        QVERIFY(madeCards().empty());
+        QCOMPARE(window_->findChildren<QLabel*>().size(), 7); // the title and the score
+        clickAsUser(letterButton(42));
+        const auto* shown = window_->findChild<QWidget*>(controlName::card(42));
+        QVERIFY(shown != nullptr && shown->isVisible());
+        QCOMPARE(madeCards(), std::vector<LetterNumber>{42});
+        const QObjectList stack = shown->parentWidget()->children();
+        const auto at = [&](const QString& name) {
+            return stack.indexOf(window_->findChild<QObject*>(name));
+        };
+        QVERIFY(at(controlName::bottomPicture) >= 0);
+        for (const char* below : {controlName::topPicture, controlName::bottomPicture,
+                                  controlName::titleWords[0], controlName::titleWords[2]}) {
+            QVERIFY2(at(below) < stack.indexOf(shown), below);
+        }
+        QVERIFY(stack.indexOf(shown) < at(controlName::letterButton(1)));
+        QVERIFY(stack.indexOf(shown) < at(controlName::scorePanel));
+
+        clickAsUser(control<QPushButton>(controlName::testModeButton));
+        const std::vector<LetterNumber> made = madeCards();
+        QCOMPARE(made.size(), std::size_t{2});
+        const LetterNumber target = made[0] == 42 ? made[1] : made[0];
+        const auto* quiz = window_->findChild<QWidget*>(controlName::card(target));
+        QVERIFY(quiz->isVisible() && !shown->isVisible());
+        QVERIFY(cardTextsHidden(target));
+
+        // Texts hidden before their card was made are hidden once it is.
+        const LetterNumber other = target == 7 ? 8 : 7;
+        window_->setCardVisible(target, false);
+        window_->setCardTextVisible(other, false);
+        window_->setCardVisible(other, true);
+        QVERIFY(cardTextsHidden(other));
     }
 
     void cardPictureDecodedWhenFirstShown() {

@@ -35,7 +35,7 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
 
 LetterNumber shownCard(const MainWindow& window) {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        if (window.findChild<QWidget*>(controlName::card(n))->isVisible()) {
+        if (cardShown(window, n)) {
             return n;
         }
     }

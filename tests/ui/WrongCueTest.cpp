@@ -94,7 +94,7 @@ private:
     }
     LetterNumber shownCard() const {
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            if (findControl<QWidget>(*window_, controlName::card(n))->isVisible()) {
+            if (cardShown(*window_, n)) {
                 return n;
             }
         }
