@@ -61,7 +61,9 @@ for benchmark in "${benchmarks[@]}"; do
     echo "== $benchmark"
     case $benchmark in
     startup)
-        "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" \
+        # ALSA's null device stands in for a sound card, so the device's opening is timed on a
+        # machine without one as well.
+        "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" --alsa-null \
             "$build"/bin/lember "$build"/bench/startup/lember_startup_floor
         ;;
     events)

@@ -97,6 +97,11 @@ public:
     ScratchHome(const ScratchHome&) = delete;
     ScratchHome& operator=(const ScratchHome&) = delete;
 
+    // Makes ALSA's null plugin the default device for programs started in this home.
+    void useAlsaNullDevice() const {
+        std::ofstream(home() / ".asoundrc") << "pcm.!default { type null }\n";
+    }
+
     std::filesystem::path home() const { return root_ / "home"; }
     std::filesystem::path runtime() const { return root_ / "runtime"; }
 
@@ -174,6 +179,9 @@ LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::mi
                                      std::chrono::milliseconds soundTimeout) {
     LaunchResult result;
     ScratchHome home;
+    if (alsaNullDevice_) {
+        home.useAlsaNullDevice();
+    }
     const std::vector<std::string> environment = childEnvironment(display_.displayName(), home);
     display_.pump(std::chrono::milliseconds(0)); // take in what earlier starts left in the queue
 

@@ -10,7 +10,9 @@
 // is seen, so work the program leaves until after that frame does not count. Asked to, the timer
 // then waits for the program's sound device: the moment SDL's playback thread (which SDL starts
 // inside the call that opens a device, and names "SDLAudioP" and the device's number) appears
-// among the process's threads. The program is ended after that.
+// among the process's threads. The program is ended after that. On a machine without a sound card,
+// the timer can give each home an ALSA configuration whose default device is ALSA's null plugin:
+// SDL then opens a real ALSA device, as it would a card, rather than failing through its drivers.
 
 #include "tests/support/DesktopUser.h"
 
@@ -36,7 +38,8 @@ class FirstFrameTimer {
 public:
     // Connects to the display; throws std::runtime_error when it cannot or the display lacks the
     // Damage extension.
-    explicit FirstFrameTimer(const std::string& displayName) : display_(displayName) {}
+    explicit FirstFrameTimer(const std::string& displayName, bool alsaNullDevice = false)
+        : display_(displayName), alsaNullDevice_(alsaNullDevice) {}
 
     // Starts `program` (no arguments) and measures it; gives up after `timeout`. With
     // `soundTimeout` above zero it waits that long at most for the sound device after the frame.
@@ -45,6 +48,7 @@ public:
 
 private:
     test::DesktopUser display_;
+    bool alsaNullDevice_;
 };
 
 } // namespace lember::bench

@@ -6,12 +6,13 @@
 // from its first frame until its sound device is open, so that a letter pressed the moment the
 // window appears is heard.
 //
-//   lember_startup_bench [--runs N] [--display :N] [--no-sound] PROGRAM FLOOR
+//   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] PROGRAM FLOOR
 //
 // Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
 // watches for SDL's playback thread: for a program that plays without SDL (the Windows build
-// under Wine). One start of each program is made first and not
-// counted, so that both meet the same warm file cache.
+// under Wine). --alsa-null makes ALSA's null plugin each start's default sound device, so that a
+// machine without a sound card times the opening of a device that exists. One start of each program
+// is made first and not counted, so that both meet the same warm file cache.
 
 #include "bench/startup/FirstFrameTimer.h"
 #include "tests/support/VirtualDisplay.h"
@@ -40,6 +41,7 @@ constexpr auto kSoundTimeout = std::chrono::seconds(3);
 struct Options {
     int runs = 10;
     bool timeSound = true;
+    bool alsaNullDevice = false;
     std::string display;
     std::string program;
     std::string floor;
@@ -56,6 +58,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.display = argv[++i];
         } else if (argument == "--no-sound") {
             options.timeSound = false;
+        } else if (argument == "--alsa-null") {
+            options.alsaNullDevice = true;
         } else {
             positional.push_back(argument);
         }
@@ -119,7 +123,7 @@ int run(const Options& options) {
         ownDisplay = std::make_unique<test::VirtualDisplay>();
         displayName = ownDisplay->name();
     }
-    FirstFrameTimer timer(displayName);
+    FirstFrameTimer timer(displayName, options.alsaNullDevice);
 
     const std::vector<std::string> programs{options.floor, options.program};
     std::vector<std::vector<LaunchResult>> results(programs.size());
@@ -184,7 +188,8 @@ int run(const Options& options) {
             soundReady.push_back(*result.soundReadyMs);
         }
     }
-    std::printf("\nlember's sound device open after its first frame:\n");
+    std::printf("\nlember's sound device open after its first frame%s:\n",
+                options.alsaNullDevice ? " (ALSA's null device)" : "");
     if (soundReady.size() < results[1].size()) {
         std::printf(
             "  in %zu of %zu starts only, the others not within %lld ms: MISSED\n",
@@ -207,8 +212,10 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<lember::bench::Options> options = lember::bench::parseOptions(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--display :N] [--no-sound] PROGRAM FLOOR\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] PROGRAM FLOOR\n",
+            argv[0]);
         return 2;
     }
     try {
