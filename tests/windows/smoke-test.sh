@@ -169,20 +169,25 @@ eval "$(awk -v w="$screen_width" -v h="$full_client_height" -v dw="$client_width
     }')"
 echo "fullscreen: the drawing at scale $scale, $drawing_width x $drawing_height at ($drawing_left,$drawing_top)"
 # Scaled back down to the designed size, it matches the window at its designed size: every
-# control, text and picture is in its place.
-settled_window fullscreen
-pnmcut -left "$drawing_left" -top $((drawing_top + menu)) -width "$drawing_width" \
-    -height "$drawing_height" "$work/fullscreen.pnm" | pamscale -width "$client_width" \
-    -height "$client_height" >"$work/fullscreen-scaled.pnm"
+# control, text and picture is in its place. The mean difference per colour sample is about 5.5
+# of 255 here, from the texts rendered at their scaled size; the drawing moved by 5 pixels in
+# either direction gives 8 to 11. A screenshot taken while a slow machine was still painting is
+# taken again.
 pnmcut -left 0 -top "$menu" -width "$client_width" -height "$client_height" \
     "$work/learning-window.pnm" >"$work/designed.pnm"
-# The mean difference per colour sample is about 5.5 of 255 here, from the texts rendered at
-# their scaled size; the drawing moved by 5 pixels in either direction gives 8 to 11.
-difference=$(pamarith -difference "$work/designed.pnm" "$work/fullscreen-scaled.pnm" |
-    pamsumm -mean -brief)
-echo "fullscreen scaled down to the designed size: mean difference $difference of 255"
-awk -v d="$difference" 'BEGIN { exit !(d < 7) }' ||
-    fail "the fullscreen drawing scaled down differs from the designed one by $difference"
+for attempt in 1 2 3; do
+    settled_window fullscreen
+    pnmcut -left "$drawing_left" -top $((drawing_top + menu)) -width "$drawing_width" \
+        -height "$drawing_height" "$work/fullscreen.pnm" | pamscale -width "$client_width" \
+        -height "$client_height" >"$work/fullscreen-scaled.pnm"
+    difference=$(pamarith -difference "$work/designed.pnm" "$work/fullscreen-scaled.pnm" |
+        pamsumm -mean -brief)
+    echo "fullscreen scaled down to the designed size: mean difference $difference of 255"
+    awk -v d="$difference" 'BEGIN { exit !(d < 7) }' && break
+    [ "$attempt" -lt 3 ] ||
+        fail "the fullscreen drawing scaled down differs from the designed one by $difference"
+    sleep 1
+done
 if [ -n "${LEMBER_SCREENSHOT_DIR:-}" ]; then
     pnmtopng -compression 9 "$work/fullscreen.pnm" \
         >"$LEMBER_SCREENSHOT_DIR/windows-fullscreen-learning-mode.png"
@@ -218,9 +223,12 @@ press_until_size F11 "$client_width" "$default_height" || fail "F11 did not leav
 # Back at its designed size the window is drawn as it was before fullscreen.
 settled_window back
 click 54 368 # letter 1 again
-settled_window learning-again
-cmp -s "$work/learning-window.pnm" "$work/learning-again.pnm" ||
-    fail "after fullscreen the window at its designed size is drawn differently"
+for attempt in 1 2 3; do
+    settled_window learning-again
+    cmp -s "$work/learning-window.pnm" "$work/learning-again.pnm" && break
+    [ "$attempt" -lt 3 ] || fail "after fullscreen the window at its designed size is drawn differently"
+    sleep 1
+done
 
 click 283 288 # "РЕЖИМ ПРОВЕРКИ", in the score panel
 card_area_changes learning quiz || fail "the test-mode button showed no quiz card"
