@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/CachedButton.h"
+
 #include <QPalette>
-#include <QPushButton>
 
 namespace lember {
 
@@ -9,13 +10,14 @@ namespace lember {
 // every letter button. The style caches the pictures of the button faces it draws under a key
 // made of the palette's identity, the size and the state, and a palette set on each button would
 // be a palette of its own, so the 60 faces would be drawn one by one; painted with one shared
-// palette they take one face from the cache.
-class LetterButton final : public QPushButton {
+// palette they take one face from the cache. Like every button of the window it keeps its
+// drawings (CachedButton).
+class LetterButton final : public CachedButton {
 public:
     LetterButton(const QString& caption, const QPalette& look, QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void initPaintOption(QStyleOptionButton* option) const override;
 
 private:
     QPalette look_;

@@ -4,6 +4,7 @@
 #include "content/Program.h"
 #include "content/WindowLayout.h"
 #include "ui/AboutDialog.h"
+#include "ui/CachedButton.h"
 #include "ui/CachedTextLabel.h"
 #include "ui/ControlNames.h"
 #include "ui/DesignedFonts.h"
@@ -285,7 +286,7 @@ void MainWindow::createScorePanel(QWidget* client) {
                                                void (MainWindow::*onClicked)()) {
         const QRect geometry(panel->clientPoint(qtPoint({look.geometry.x, look.geometry.y})),
                              QSize(look.geometry.width, look.geometry.height));
-        QPushButton* created = setUpButton(new QPushButton(qtText(look.caption), panel), name,
+        QPushButton* created = setUpButton(new CachedButton(qtText(look.caption), panel), name,
                                            designedFont(look.font), geometry);
         addDesigned(created, inPanel,
                     {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
@@ -428,6 +429,10 @@ void MainWindow::applyScale() {
         return scaledFontFor(designed, factor);
     };
     scaleControls(designed_, scale_.factor, fontFor);
+    // Scaled, a button's paint costs enough to keep its drawing; at the designed size it does not.
+    for (CachedButton* button : drawing_->findChildren<CachedButton*>()) {
+        button->setKeepsDrawings(scale_.factor != 1.0);
+    }
     for (BevelPanel* panel : panels_) {
         panel->setScale(scale_.factor);
     }

@@ -5,7 +5,9 @@
 
 #include "content/CardLayout.h"
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 #include "tests/support/WindowTestSupport.h"
+#include "ui/CachedButton.h"
 #include "ui/CachedTextLabel.h"
 #include "ui/DesignedFonts.h"
 #include "ui/QtConversions.h"
@@ -69,6 +71,27 @@ struct LabelPair {
     CachedTextLabel* cached = new CachedTextLabel(&cachedBackground);
 
     void apply(const std::function<void(QLabel&)>& change) {
+        change(*plain);
+        change(*cached);
+    }
+    bool show() {
+        plainBackground.show();
+        cachedBackground.show();
+        return QTest::qWaitForWindowExposed(&plainBackground) &&
+               QTest::qWaitForWindowExposed(&cachedBackground);
+    }
+    QImage plainGrab() { return plainBackground.grab().toImage(); }
+    QImage cachedGrab() { return cachedBackground.grab().toImage(); }
+};
+
+// A plain button and a cached one, each on a background of its own, given the same look.
+struct ButtonPair {
+    NoiseBackground plainBackground{QSize(200, 80)};
+    NoiseBackground cachedBackground{QSize(200, 80)};
+    QPushButton* plain = new QPushButton(&plainBackground);
+    CachedButton* cached = new CachedButton(&cachedBackground);
+
+    void apply(const std::function<void(QPushButton&)>& change) {
         change(*plain);
         change(*cached);
     }
@@ -180,6 +203,77 @@ private Q_SLOTS:
         labels.cached->setEnabled(true);
         labels.plain->setEnabled(true);
         QCOMPARE(labels.cachedGrab(), labels.plainGrab());
+    }
+
+    // A letter button at its designed size and fullscreen, in every state it is drawn in, looks
+    // like a plain one; going back to a state drawn before draws that state, not the last one.
+    void buttonLooksLikeAPlainButton_data() {
+        using Change = std::function<void(QPushButton&)>;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<Change>("change");
+        const QSize designed(75, 26);
+        const QSize fullScreen(147, 51);
+        const int letter = kLetterButtonFont.pixelHeight;
+        const Change none = [](QPushButton&) {};
+        QTest::newRow("designed") << designed << letter << none;
+        QTest::newRow("fullscreen") << fullScreen << 22 << none;
+        QTest::newRow("pressed") << fullScreen << 22
+                                 << Change([](QPushButton& b) { b.setDown(true); });
+        QTest::newRow("disabled") << designed << letter
+                                  << Change([](QPushButton& b) { b.setEnabled(false); });
+        QTest::newRow("focused") << fullScreen << 22 << Change([](QPushButton& b) {
+            b.activateWindow();
+            b.setFocus(Qt::TabFocusReason);
+        });
+        QTest::newRow("caption") << designed << letter
+                                 << Change([](QPushButton& b) { b.setText("Къ"); });
+        QTest::newRow("ink") << fullScreen << 22 << Change([](QPushButton& b) {
+            QPalette palette = b.palette();
+            palette.setColor(QPalette::ButtonText, ink(TextColour::Red));
+            b.setPalette(palette);
+        });
+        QTest::newRow("resized") << designed << letter
+                                 << Change([](QPushButton& b) { b.resize(147, 51); });
+        QTest::newRow("font") << fullScreen << 22 << Change([](QPushButton& b) {
+            b.setFont(designedFont({kTimesNewRoman, 30, true}));
+        });
+    }
+    void buttonLooksLikeAPlainButton() {
+        using Change = std::function<void(QPushButton&)>;
+        QFETCH(QSize, size);
+        QFETCH(int, pixels);
+        QFETCH(Change, change);
+        ButtonPair buttons;
+        const auto designed = [&](QPushButton& button) {
+            button.setText("Хъу");
+            button.setFont(designedFont({kTimesNewRoman, pixels, true}));
+            QPalette palette = button.palette();
+            palette.setColor(QPalette::ButtonText, qtColour(colourValue(kLetterButtonTextColour)));
+            button.setPalette(palette);
+            button.setAutoDefault(false);
+            button.setGeometry(QRect(QPoint(9, 7), size));
+        };
+        buttons.apply(designed);
+        QVERIFY(buttons.show());
+        const QImage before = buttons.plainGrab();
+        QCOMPARE(buttons.cachedGrab(), before);
+        QVERIFY(!buttons.cached->drewFromCache()); // until asked to keep its drawings
+        buttons.cached->setKeepsDrawings(true);
+        QCOMPARE(buttons.cachedGrab(), before);
+        QCOMPARE(buttons.cached->drewFromCache(), buttons.cached->devicePixelRatioF() == 1.0);
+
+        buttons.apply(change);
+        const QImage changed = buttons.plainGrab();
+        QCOMPARE(buttons.cachedGrab(), changed);
+        QCOMPARE(buttons.cachedGrab(), changed);
+
+        buttons.apply(designed);
+        buttons.apply([](QPushButton& b) {
+            b.setDown(false);
+            b.setEnabled(true);
+        });
+        QCOMPARE(buttons.cachedGrab(), buttons.plainGrab());
     }
 };
 
