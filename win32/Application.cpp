@@ -32,7 +32,6 @@ int runMessageLoop(MainWindow& mainWindow) {
 
 int Application::run(int showCommand) {
     return guarded<int>(nullptr, 0, [&] {
-        const ComApartment com;
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
 

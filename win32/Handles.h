@@ -162,20 +162,4 @@ private:
     Interface* pointer_ = nullptr;
 };
 
-// COM initialised on this thread (single-threaded apartment) for one scope.
-class ComApartment {
-public:
-    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (SUCCEEDED(result_)) {
-            CoUninitialize();
-        }
-    }
-
-private:
-    HRESULT result_;
-};
-
 } // namespace lember::win32

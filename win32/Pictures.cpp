@@ -1,13 +1,22 @@
 #include "win32/Pictures.h"
 
-#include "win32/ErrorBox.h"
 #include "win32/WideText.h"
 
 #include <cwctype>
-#include <stdexcept>
 #include <wincodec.h>
 
 namespace lember::win32 {
+
+namespace {
+
+// A procedure of a library loaded at run time, as the function type it has.
+template <typename Function> Function* procedure(HMODULE library, const char* name) {
+    // Through a pointer to a function without parameters, which any function pointer converts to
+    // and from without a warning.
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+} // namespace
 
 std::wstring pictureResourceName(std::string_view fileName) {
     std::wstring name = wideText(fileName);
@@ -17,24 +26,64 @@ std::wstring pictureResourceName(std::string_view fileName) {
     return name;
 }
 
-Pictures::Pictures(HINSTANCE module) : module_(module) {
-    const HRESULT created = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                             IID_PPV_ARGS(factory_.put()));
-    if (FAILED(created)) {
-        throw std::runtime_error("The Windows Imaging Component is not available");
+// WIC on COM, loaded for the first picture decoded. ole32 is loaded here rather than imported by
+// the executable, so that neither it nor the libraries it brings load before the first frame.
+class Pictures::Decoder {
+public:
+    Decoder() {
+        com_ = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (com_ == nullptr) {
+            return;
+        }
+        auto* initialize = procedure<decltype(CoInitializeEx)>(com_, "CoInitializeEx");
+        auto* create = procedure<decltype(CoCreateInstance)>(com_, "CoCreateInstance");
+        uninitialize_ = procedure<decltype(CoUninitialize)>(com_, "CoUninitialize");
+        if (initialize == nullptr || create == nullptr || uninitialize_ == nullptr) {
+            return;
+        }
+        // A thread whose apartment is set already keeps it; WIC works in either kind.
+        initialized_ = SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+        create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+               IID_PPV_ARGS(factory_.put()));
     }
-}
+    ~Decoder() {
+        factory_.reset();
+        if (initialized_) {
+            uninitialize_();
+        }
+        if (com_ != nullptr) {
+            FreeLibrary(com_);
+        }
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
-Pictures::~Pictures() = default;
+    // The picture file in `bytes` decoded; an empty picture when it does not decode or WIC is
+    // not available.
+    Picture decode(const void* bytes, DWORD size) const;
+
+private:
+    HMODULE com_ = nullptr;
+    decltype(CoUninitialize)* uninitialize_ = nullptr;
+    bool initialized_ = false;
+    ComPtr<IWICImagingFactory> factory_;
+};
+
+Pictures::Pictures(HINSTANCE module) : module_(module) {}
+
+Pictures::~Pictures() {
+    decoded_.clear(); // the bitmaps go before WIC and COM
+    decoder_.reset();
+}
 
 const Picture& Pictures::picture(std::string_view fileName) {
     if (const auto found = decoded_.find(fileName); found != decoded_.end()) {
         return found->second;
     }
-    return decoded_.emplace(std::string(fileName), decode(fileName)).first->second;
+    return decoded_.emplace(std::string(fileName), load(fileName)).first->second;
 }
 
-Picture Pictures::decode(std::string_view fileName) const {
+Picture Pictures::load(std::string_view fileName) {
     const std::wstring name = pictureResourceName(fileName);
     HRSRC resource = FindResourceW(module_, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
     HGLOBAL loaded = resource != nullptr ? LoadResource(module_, resource) : nullptr;
@@ -43,7 +92,16 @@ Picture Pictures::decode(std::string_view fileName) const {
     if (bytes == nullptr || size == 0) {
         return {};
     }
+    if (!decoder_) {
+        decoder_ = std::make_unique<Decoder>();
+    }
+    return decoder_->decode(bytes, size);
+}
 
+Picture Pictures::Decoder::decode(const void* bytes, DWORD size) const {
+    if (!factory_) {
+        return {};
+    }
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;

@@ -1,15 +1,16 @@
 #pragma once
 
 // The program's pictures, compiled into lember.exe as RCDATA resources and decoded with WIC into
-// 32-bit bitmaps. A picture is decoded when it is first asked for and kept for the run.
+// 32-bit bitmaps. A picture is decoded when it is first asked for and kept for the run. COM and
+// WIC are loaded with the first picture decoded, in the first paint, so that none of their
+// libraries is loaded before the window is up.
 
 #include "win32/Handles.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-
-struct IWICImagingFactory;
 
 namespace lember::win32 {
 
@@ -25,21 +26,22 @@ struct Picture {
 
 class Pictures {
 public:
-    // Needs COM initialised on this thread.
     explicit Pictures(HINSTANCE module);
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
     // The picture stored as `fileName`; an empty one when the resource is missing or does not
-    // decode, which draws as nothing.
+    // decode, or WIC is not available, which draws as nothing.
     const Picture& picture(std::string_view fileName);
 
 private:
-    Picture decode(std::string_view fileName) const;
+    class Decoder;
+
+    Picture load(std::string_view fileName);
 
     HINSTANCE module_;
-    ComPtr<IWICImagingFactory> factory_;
+    std::unique_ptr<Decoder> decoder_; // made with the first picture decoded
     std::map<std::string, Picture, std::less<>> decoded_;
 };
 

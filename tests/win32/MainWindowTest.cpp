@@ -75,7 +75,6 @@ protected:
 
     HWND letterButton(LetterNumber n) const { return GetDlgItem(window_.handle(), 1000 + n); }
 
-    ComApartment com_;
     test::RecordingSoundPlayer player_;
     DesignedFonts fonts_{{}};
     Pictures pictures_{GetModuleHandleW(nullptr)};

@@ -42,7 +42,6 @@ double meanDifference(const Picture& a, const Picture& b) {
 
 class ScaledPicturesTest : public testing::Test {
 protected:
-    ComApartment com_;
     Pictures pictures_{GetModuleHandleW(nullptr)};
     ScaledPictures scaled_{pictures_};
 };
