@@ -59,14 +59,17 @@ SIZE frameSize(Dpi dpi) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-HWND createButton(HWND parent, HINSTANCE instance, const std::wstring& caption, int id,
-                  DWORD style) {
-    HWND button = CreateWindowExW(
-        0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0,
-        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+// A button made where it goes and with its font, so that it is not moved or measured again.
+HWND createButton(HWND parent, HINSTANCE instance, const std::wstring& caption, int id, DWORD style,
+                  RECT area, HFONT font) {
+    HWND button =
+        CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
+                        area.left, area.top, area.right - area.left, area.bottom - area.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (button == nullptr) {
         throwLastError("CreateWindowExW(BUTTON)");
     }
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return button;
 }
 
@@ -89,6 +92,32 @@ void appendSubmenu(HMENU bar, UniqueMenu submenu, std::string_view text) {
     submenu.release(); // destroyed with the menu bar from now on
 }
 
+// The menu bar, made before the window so that the window is created with it: set afterwards, it
+// would change the window's frame once more before the first frame.
+UniqueMenu createMenuBar() {
+    UniqueMenu bar(CreateMenu());
+    UniqueMenu file(CreatePopupMenu());
+    UniqueMenu help(CreatePopupMenu());
+    if (!bar || !file || !help) {
+        throwLastError("CreateMenu");
+    }
+    appendItem(file.get(), kFullScreenItemId, kMenuTexts.fullScreen, L"F11");
+    if (!AppendMenuW(file.get(), MF_SEPARATOR, 0, nullptr)) {
+        throwLastError("AppendMenuW");
+    }
+    appendItem(file.get(), kExitItemId, kMenuTexts.exit);
+    appendItem(help.get(), kAboutItemId, kMenuTexts.about);
+    appendSubmenu(bar.get(), std::move(file), kMenuTexts.file);
+    appendSubmenu(bar.get(), std::move(help), kMenuTexts.help);
+    return bar;
+}
+
+// The designed origin of what the score panel holds, its two mode buttons among it.
+Point scorePanelInside() {
+    return {kScorePanel.panel.x + clientOrigin(kScorePanel.look).x,
+            kScorePanel.panel.y + clientOrigin(kScorePanel.look).y};
+}
+
 } // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& fonts,
@@ -98,12 +127,14 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
     cardTextVisible_.fill(true);
     registerWindowClass(instance_, &MainWindow::windowProcedure);
     const SIZE frame = frameSize(dpi_);
+    UniqueMenu menu = createMenuBar();
     HWND created = CreateWindowExW(kWindowExStyle, kWindowClass, wideText(program::kName).c_str(),
                                    kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
-                                   nullptr, nullptr, instance_, this);
+                                   nullptr, menu.get(), instance_, this);
     if (created == nullptr) {
         throwLastError("CreateWindowExW(main window)");
     }
+    menu.release(); // the window destroys its menu
     // The screen's density is known once the window exists; the frame follows it.
     dpi_ = windowDpi(created);
     if (!dpi_.unscaled()) {
@@ -111,10 +142,9 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
         SetWindowPos(created, nullptr, 0, 0, scaled.cx, scaled.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    createMenu();
     createShortcuts();
+    fitDrawing(); // the scale the buttons are made at
     createButtons();
-    fitDrawing();
     onThemeChanged();
 }
 
@@ -191,27 +221,6 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void MainWindow::createMenu() {
-    UniqueMenu bar(CreateMenu());
-    UniqueMenu file(CreatePopupMenu());
-    UniqueMenu help(CreatePopupMenu());
-    if (!bar || !file || !help) {
-        throwLastError("CreateMenu");
-    }
-    appendItem(file.get(), kFullScreenItemId, kMenuTexts.fullScreen, L"F11");
-    if (!AppendMenuW(file.get(), MF_SEPARATOR, 0, nullptr)) {
-        throwLastError("AppendMenuW");
-    }
-    appendItem(file.get(), kExitItemId, kMenuTexts.exit);
-    appendItem(help.get(), kAboutItemId, kMenuTexts.about);
-    appendSubmenu(bar.get(), std::move(file), kMenuTexts.file);
-    appendSubmenu(bar.get(), std::move(help), kMenuTexts.help);
-    if (!SetMenu(window_.get(), bar.get())) {
-        throwLastError("SetMenu");
-    }
-    bar.release(); // the window destroys its menu
-}
-
 // F11 switches fullscreen, as its menu item does; Escape leaves it. They act wherever the keyboard
 // focus is in the window, a button included.
 void MainWindow::createShortcuts() {
@@ -225,19 +234,23 @@ void MainWindow::createShortcuts() {
     }
 }
 
+// Every button at its designed place at the window's scale, with its font, as placeButtons puts
+// them.
 void MainWindow::createButtons() {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         const LetterEntry* entry = findLetter(n);
-        letterButtons_[indexOf(n)] =
-            createButton(window_.get(), instance_, wideText(entry->buttonCaption),
-                         kLetterButtonId + n, BS_OWNERDRAW);
+        letterButtons_[indexOf(n)] = createButton(
+            window_.get(), instance_, wideText(entry->buttonCaption), kLetterButtonId + n,
+            BS_OWNERDRAW, place(letterButtonRect(n)), scaledFonts_.font(kLetterButtonFont, scale_));
     }
-    learningModeButton_ =
-        createButton(window_.get(), instance_, wideText(kScorePanel.learningMode.caption),
-                     kLearningModeButtonId, BS_PUSHBUTTON);
-    testModeButton_ = createButton(window_.get(), instance_, wideText(kScorePanel.testMode.caption),
-                                   kTestModeButtonId, BS_PUSHBUTTON);
-    placeButtons();
+    const ButtonLook& learning = kScorePanel.learningMode;
+    learningModeButton_ = createButton(
+        window_.get(), instance_, wideText(learning.caption), kLearningModeButtonId, BS_PUSHBUTTON,
+        place(learning.geometry, scorePanelInside()), scaledFonts_.font(learning.font, scale_));
+    const ButtonLook& test = kScorePanel.testMode;
+    testModeButton_ = createButton(
+        window_.get(), instance_, wideText(test.caption), kTestModeButtonId, BS_PUSHBUTTON,
+        place(test.geometry, scorePanelInside()), scaledFonts_.font(test.font, scale_));
 }
 
 // The drawing's scale and place for the client area as it is now. A minimised window keeps the
@@ -286,11 +299,10 @@ void MainWindow::placeButtons() {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         put(letterButtons_[indexOf(n)], place(letterButtonRect(n)), kLetterButtonFont);
     }
-    const Point inPanel{kScorePanel.panel.x + clientOrigin(kScorePanel.look).x,
-                        kScorePanel.panel.y + clientOrigin(kScorePanel.look).y};
-    put(learningModeButton_, place(kScorePanel.learningMode.geometry, inPanel),
+    put(learningModeButton_, place(kScorePanel.learningMode.geometry, scorePanelInside()),
         kScorePanel.learningMode.font);
-    put(testModeButton_, place(kScorePanel.testMode.geometry, inPanel), kScorePanel.testMode.font);
+    put(testModeButton_, place(kScorePanel.testMode.geometry, scorePanelInside()),
+        kScorePanel.testMode.font);
     if (moves != nullptr) {
         EndDeferWindowPos(moves);
     }

@@ -93,7 +93,6 @@ private:
     void onClose();
     void onDestroy();
 
-    void createMenu();
     void createShortcuts();
     void createButtons();
     void fitDrawing();
