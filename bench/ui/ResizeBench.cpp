@@ -143,6 +143,41 @@ void enterFullScreen(benchmark::State& state) {
     report(state, paints, cpu, scale);
 }
 
+// F11 on a window that has never been scaled, until the fullscreen window has repainted: what a
+// first entry costs, with every text and picture drawn at the new size for the first time. Each
+// change has a window of its own; Qt's process-wide caches (glyphs, fonts) stay warm from one
+// window to the next, as they would after the first in a real run.
+void firstEntryIntoFullScreen(benchmark::State& state) {
+    double scale = 1;
+    long paints = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
+        PaintCounter counter(window->form().centralWidget());
+        state.ResumeTiming();
+        const long before = counter.paints;
+        const double cpuStart = cpuMilliseconds();
+        const Clock::time_point start = Clock::now();
+        window->pressF11();
+        const bool painted = counter.waitForPaint(before);
+        const Clock::time_point end = Clock::now();
+        cpu += cpuMilliseconds() - cpuStart;
+        if (!painted || !window->form().isFullScreen()) {
+            state.SkipWithError("the window did not go fullscreen and repaint");
+            break;
+        }
+        paints += counter.paints - before;
+        scale = window->form().drawingScale();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.PauseTiming();
+        window.reset();
+        Window::settle();
+        state.ResumeTiming();
+    }
+    report(state, paints, cpu, scale);
+}
+
 // F11 on the fullscreen window, until the designed window has repainted.
 void leaveFullScreen(benchmark::State& state) {
     Window window(static_cast<Cards>(state.range(0)));
@@ -210,6 +245,7 @@ void bothWindows(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(enterFullScreen)->Apply(bothWindows);
+BENCHMARK(firstEntryIntoFullScreen)->Apply(bothWindows);
 BENCHMARK(leaveFullScreen)->Apply(bothWindows);
 BENCHMARK(resizeToScreen)->Apply(bothWindows);
 
