@@ -27,7 +27,7 @@ struct Rgb {
     friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-// Colours the window uses. WindowText is the desktop's own text colour, resolved by the window.
+// Colours the window uses. WindowText is the window's own text colour, resolved by the window.
 enum class TextColour { WindowText, Black, Purple, Red, Navy, Fuchsia, Maroon, Blue };
 
 // The RGB value of a fixed colour; WindowText has none and yields black.

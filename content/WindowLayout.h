@@ -201,7 +201,7 @@ inline constexpr AboutLayout kAboutLayout{
     .caption = "Справка",
     .clientSize = {331, 256},
     .font = {kMsSansSerif, 11, false},
-    // The desktop's active-border colour, which the toolkit has no palette role for.
+    // The classic light scheme's active-border grey, which the palette has no role for.
     .background = {180, 180, 180},
     .panel = {8, 8, 315, 209},
     .panelLook = {.outer = Bevel::Lowered,

@@ -72,6 +72,13 @@ INT_PTR AboutDialog::dispatch(UINT message, WPARAM wParam, LPARAM) {
     case WM_ERASEBKGND:
         SetWindowLongPtrW(dialog_, DWLP_MSGRESULT, 1); // the paint covers every pixel
         return TRUE;
+    case WM_CTLCOLORBTN: {
+        // What the OK button fills before drawing its face: the box's own ground, not the
+        // desktop's button face.
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetDCBrushColor(dc, colourRef(kAboutLayout.background));
+        return reinterpret_cast<INT_PTR>(GetStockObject(DC_BRUSH));
+    }
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
         return TRUE;
@@ -135,7 +142,7 @@ void AboutDialog::paint(HDC dc) {
     const AboutLayout& layout = kAboutLayout;
     RECT client{};
     GetClientRect(dialog_, &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_ACTIVEBORDER));
+    fillArea(dc, client, layout.background);
 
     drawPanel(dc, scale_.rect(layout.panel), layout.panelLook, scale_);
     const POINT origin = scale_.point({layout.panel.x, layout.panel.y});

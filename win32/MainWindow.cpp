@@ -186,6 +186,13 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers every pixel
+    case WM_CTLCOLORBTN: {
+        // What a push button fills before drawing its face: the window's own ground, not the
+        // desktop's button face.
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetDCBrushColor(dc, colourRef(kWindowColours.face));
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    }
     case WM_PRINTCLIENT:
         // A button's see-through corners: the scene, clipped to the button by the caller.
         paintScene(reinterpret_cast<HDC>(wParam));
@@ -512,7 +519,7 @@ void MainWindow::onPaint() {
 void MainWindow::paintScene(HDC dc) {
     RECT client{};
     GetClientRect(window_.get(), &client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE)); // the bands and the drawing's ground
+    fillArea(dc, client, kWindowColours.face); // the bands and the drawing's ground
     drawPicture(dc, scaledPictures_.picture(kTopPicture.resource, scale_), place(kTopPicture.box),
                 PictureFit::Unscaled);
     for (const LabelLook& word : kTitleWords) {

@@ -8,27 +8,35 @@ namespace lember::win32 {
 
 namespace {
 
+// `width` rings of one pixel inside `area`, `topLeft` on the top and left edges and
+// `bottomRight` on the bottom and right ones; `area` shrinks by them.
+void drawRings(HDC dc, RECT& area, Rgb topLeft, Rgb bottomRight, int width) {
+    for (int i = 0; i < width && area.right - area.left > 1 && area.bottom - area.top > 1; ++i) {
+        fillArea(dc, {area.left, area.top, area.right - 1, area.top + 1}, topLeft);
+        fillArea(dc, {area.left, area.top, area.left + 1, area.bottom - 1}, topLeft);
+        fillArea(dc, {area.left, area.bottom - 1, area.right, area.bottom}, bottomRight);
+        fillArea(dc, {area.right - 1, area.top, area.right, area.bottom}, bottomRight);
+        InflateRect(&area, -1, -1);
+    }
+}
+
 // One bevel of `width` pixels: light on the top and left edges, dark on the bottom and right
 // for a raised one, the other way round for a lowered one.
 void drawBevel(HDC dc, RECT& area, Bevel bevel, int width) {
     if (bevel == Bevel::None || width <= 0) {
         return;
     }
-    const HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
-    const HBRUSH dark = GetSysColorBrush(COLOR_BTNSHADOW);
-    const HBRUSH topLeft = bevel == Bevel::Raised ? light : dark;
-    const HBRUSH bottomRight = bevel == Bevel::Raised ? dark : light;
-    for (int i = 0; i < width && area.right - area.left > 1 && area.bottom - area.top > 1; ++i) {
-        const RECT top{area.left, area.top, area.right - 1, area.top + 1};
-        const RECT left{area.left, area.top, area.left + 1, area.bottom - 1};
-        const RECT bottom{area.left, area.bottom - 1, area.right, area.bottom};
-        const RECT right{area.right - 1, area.top, area.right, area.bottom};
-        FillRect(dc, &top, topLeft);
-        FillRect(dc, &left, topLeft);
-        FillRect(dc, &bottom, bottomRight);
-        FillRect(dc, &right, bottomRight);
-        InflateRect(&area, -1, -1);
-    }
+    const Rgb light = kWindowColours.light;
+    const Rgb dark = kWindowColours.dark;
+    drawRings(dc, area, bevel == Bevel::Raised ? light : dark,
+              bevel == Bevel::Raised ? dark : light, width);
+}
+
+// The sunken client edge, one pixel per ring: the outer ring dark above and left and light
+// below and right, the inner one the shadow above and left and the midlight below and right.
+void drawClientEdge(HDC dc, RECT& area) {
+    drawRings(dc, area, kWindowColours.dark, kWindowColours.light, 1);
+    drawRings(dc, area, kWindowColours.shadow, kWindowColours.midlight, 1);
 }
 
 } // namespace
@@ -38,16 +46,21 @@ COLORREF colourRef(Rgb colour) {
 }
 
 COLORREF textColour(TextColour colour) {
-    return colour == TextColour::WindowText ? GetSysColor(COLOR_WINDOWTEXT)
-                                            : colourRef(colourValue(colour));
+    return colourRef(colour == TextColour::WindowText ? kWindowColours.text : colourValue(colour));
+}
+
+void fillArea(HDC dc, const RECT& area, Rgb colour) {
+    // The DC's own brush takes the colour: no brush is made for it.
+    SetDCBrushColor(dc, colourRef(colour));
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 RECT drawPanel(HDC dc, RECT area, const PanelLook& look, Scale scale) {
     if (look.filled) {
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        fillArea(dc, area, kWindowColours.face);
     }
     if (look.clientEdge) {
-        DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        drawClientEdge(dc, area);
     }
     drawBevel(dc, area, look.outer, scale.px(look.bevelWidth));
     const int border = scale.px(look.borderWidth);
@@ -125,7 +138,7 @@ void drawButtonFace(HDC dc, HTHEME theme, const DRAWITEMSTRUCT& item, HFONT font
     }
     SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : colour);
+    SetTextColor(dc, disabled ? colourRef(kWindowColours.greyText) : colour);
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {

@@ -13,9 +13,44 @@
 
 namespace lember::win32 {
 
+// The program's own light look, the colours of the layout tables' palette, so that this window
+// looks like the toolkit's one: nothing is painted in the desktop's colours, and a dark or
+// high-contrast scheme leaves the dark texts on their pale ground. The themed push buttons draw
+// their own faces.
+struct WindowColours {
+    Rgb face;     // the bands, the drawing's ground, a filled panel
+    Rgb light;    // a bevel's lit edges, the client edge's outer lit ones
+    Rgb dark;     // a bevel's shaded edges, the client edge's outer shaded ones
+    Rgb midlight; // the client edge's inner lit edges
+    Rgb shadow;   // the client edge's inner shaded edges
+    Rgb text;     // TextColour::WindowText
+    Rgb greyText; // a disabled button's caption
+};
+
+constexpr const PaletteColour& lightPaletteColour(PaletteRole role) {
+    for (const PaletteColour& colour : kLightPalette) {
+        if (colour.role == role) {
+            return colour;
+        }
+    }
+    return kLightPalette.front();
+}
+
+inline constexpr WindowColours kWindowColours{
+    .face = lightPaletteColour(PaletteRole::Button).enabled,
+    .light = lightPaletteColour(PaletteRole::Light).enabled,
+    .dark = lightPaletteColour(PaletteRole::Dark).enabled,
+    .midlight = lightPaletteColour(PaletteRole::Midlight).enabled,
+    .shadow = lightPaletteColour(PaletteRole::Shadow).enabled,
+    .text = lightPaletteColour(PaletteRole::WindowText).enabled,
+    .greyText = lightPaletteColour(PaletteRole::ButtonText).disabled,
+};
+
 COLORREF colourRef(Rgb colour);
-// A table colour; WindowText is the desktop's window text colour.
+// A table colour; WindowText is the program's own window text colour.
 COLORREF textColour(TextColour colour);
+// `area` filled with `colour`.
+void fillArea(HDC dc, const RECT& area, Rgb colour);
 
 // The panel's frame inside `area`, and its fill when the look asks for one. Returns the area
 // inside the frame.
