@@ -17,34 +17,8 @@ client_height=542
 about_width=331
 about_height=256
 
-work=$(mktemp -d)
-xvfb_pid=
-wine_pid=
-stop_program() {
-    [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
-    [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
-    wine_pid=
-}
-cleanup() {
-    stop_program
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$(dirname "$0")/private-wine.sh"
+start_display 1024x768
 mkdir "$work/start" "$work/home"
 # Whatever the letter plays goes nowhere.
 cat >"$work/home/.asoundrc" <<EOF
@@ -72,10 +46,7 @@ settled_shot() { # id name
 screenshot_under() { # name [colour=value...]
     name=$1
     shift
-    rm -rf "$work/prefix"
-    cp -a "$prefix" "$work/prefix"
-    LEMBER_WINE_PREFIX="$work/prefix"
-    export LEMBER_WINE_PREFIX
+    copy_prefix
     for entry in "$@"; do
         "$wine_run" reg add 'HKCU\Control Panel\Colors' /v "${entry%%=*}" /d "${entry#*=}" /f \
             >/dev/null 2>&1 || fail "could not set ${entry%%=*} in the prefix"

@@ -12,23 +12,10 @@ prefix=$(realpath "$3")
 wineserver=$4
 app_id=$5
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-cp -a "$prefix" "$work/prefix"
-LEMBER_WINE_PREFIX="$work/prefix"
+. "$(dirname "$0")/private-wine.sh"
+copy_prefix
 WINEPREFIX="$work/prefix"
-export LEMBER_WINE_PREFIX WINEPREFIX
+export WINEPREFIX
 user_dir=$(find "$work/prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 installed="$user_dir/AppData/Local/Programs/$app_id"
 shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Лэмбэр.lnk"
@@ -46,15 +33,7 @@ grep -q "$app_id" "$work/prefix/system.reg" && fail "the per-user install wrote 
 # The installed copy, started from an empty folder as a user's shortcut may, finds its sounds
 # beside itself: letter 1's sound (0.57 s) plays, not the alert (0.23 s). What it plays is what
 # Wine's ALSA driver writes into a file through ALSA's file plugin.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_display 1024x768
 mkdir "$work/start" "$work/home"
 cat >"$work/home/.asoundrc" <<EOF
 pcm.!default {

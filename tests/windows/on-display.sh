@@ -9,30 +9,9 @@ prefix=$(realpath "$2")
 wineserver=$3
 shift 3
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 2048x1152x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-fi
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-cp -a "$prefix" "$work/prefix"
-LEMBER_WINE_PREFIX="$work/prefix"
-export LEMBER_WINE_PREFIX
+. "$(dirname "$0")/private-wine.sh"
+start_display 2048x1152
+copy_prefix
 status=0
 "$wine_run" "$@" || status=$?
 exit "$status"

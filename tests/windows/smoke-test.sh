@@ -22,35 +22,9 @@ client_height=542
 screen_width=1024
 screen_height=768
 
-work=$(mktemp -d)
-xvfb_pid=
-wine_pid=
-cleanup() {
-    [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null || true
-    [ -d "$work/prefix" ] && WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-
-cp -a "$prefix" "$work/prefix"
-LEMBER_WINE_PREFIX="$work/prefix"
-export LEMBER_WINE_PREFIX
+. "$(dirname "$0")/private-wine.sh"
+start_display "${screen_width}x${screen_height}"
+copy_prefix
 mkdir "$work/start" "$work/home"
 cat >"$work/home/.asoundrc" <<EOF
 pcm.!default {
