@@ -63,14 +63,16 @@ QColor ink(TextColour colour) {
     return qtColour(colourValue(colour));
 }
 
-// A plain label and a cached one, each on a background of its own, given the same look.
-struct LabelPair {
-    NoiseBackground plainBackground{QSize(900, 260)};
-    NoiseBackground cachedBackground{QSize(900, 260)};
-    QLabel* plain = new QLabel(&plainBackground);
-    CachedTextLabel* cached = new CachedTextLabel(&cachedBackground);
+// A plain control and a cached one, each on a background of its own, given the same look.
+template <typename Plain, typename Cached> struct ControlPair {
+    explicit ControlPair(QSize size) : plainBackground(size), cachedBackground(size) {}
 
-    void apply(const std::function<void(QLabel&)>& change) {
+    NoiseBackground plainBackground;
+    NoiseBackground cachedBackground;
+    Plain* plain = new Plain(&plainBackground);
+    Cached* cached = new Cached(&cachedBackground);
+
+    void apply(const std::function<void(Plain&)>& change) {
         change(*plain);
         change(*cached);
     }
@@ -83,26 +85,11 @@ struct LabelPair {
     QImage plainGrab() { return plainBackground.grab().toImage(); }
     QImage cachedGrab() { return cachedBackground.grab().toImage(); }
 };
-
-// A plain button and a cached one, each on a background of its own, given the same look.
-struct ButtonPair {
-    NoiseBackground plainBackground{QSize(200, 80)};
-    NoiseBackground cachedBackground{QSize(200, 80)};
-    QPushButton* plain = new QPushButton(&plainBackground);
-    CachedButton* cached = new CachedButton(&cachedBackground);
-
-    void apply(const std::function<void(QPushButton&)>& change) {
-        change(*plain);
-        change(*cached);
-    }
-    bool show() {
-        plainBackground.show();
-        cachedBackground.show();
-        return QTest::qWaitForWindowExposed(&plainBackground) &&
-               QTest::qWaitForWindowExposed(&cachedBackground);
-    }
-    QImage plainGrab() { return plainBackground.grab().toImage(); }
-    QImage cachedGrab() { return cachedBackground.grab().toImage(); }
+struct LabelPair : ControlPair<QLabel, CachedTextLabel> {
+    LabelPair() : ControlPair(QSize(900, 260)) {}
+};
+struct ButtonPair : ControlPair<QPushButton, CachedButton> {
+    ButtonPair() : ControlPair(QSize(200, 80)) {}
 };
 
 } // namespace
