@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lember {
@@ -21,19 +22,6 @@ QImage loadPicture(const QString& path) {
     // Named by its suffix, the format needs no probing of every image plugin.
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
     return QImage(path, format.constData());
-}
-
-// Whether every pixel of a 32-bit image with alpha is fully opaque.
-bool isOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -83,20 +71,26 @@ void PictureBox::paintEvent(QPaintEvent*) {
     // on every paint would cost a frame's time on a large screen.
     const qreal ratio = devicePixelRatioF();
     if (scaledFor_ != size() || scaledRatio_ != ratio || scaledFrom_ != picture_.cacheKey()) {
-        scaled_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        // An opaque picture that covers the whole box scales to an opaque copy, which is then
+        // copied to the screen rather than blended pixel by pixel, and needs no clearing first.
+        // At a fractional pixel ratio the box's last device column or row may lie outside the
+        // scaled picture, so that copy keeps its transparency.
+        const QSizeF pictureSize = picture_.deviceIndependentSize();
+        const bool opaque = !picture_.hasAlphaChannel() && ratio == std::floor(ratio) &&
+                            pictureSize.width() >= designedSize_.width() &&
+                            pictureSize.height() >= designedSize_.height();
+        scaled_ = QImage(size() * ratio,
+                         opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         scaled_.setDevicePixelRatio(ratio);
-        scaled_.fill(Qt::transparent);
+        if (!opaque) {
+            scaled_.fill(Qt::transparent);
+        }
         QPainter scaling(&scaled_);
         scaling.setRenderHint(QPainter::SmoothPixmapTransform);
         scaling.scale(double(width()) / designedSize_.width(),
                       double(height()) / designedSize_.height());
         scaling.drawImage(0, 0, picture_);
         scaling.end();
-        // A scaled copy without a transparent pixel holds the same bits as an opaque image:
-        // marked as one, it is copied to the screen rather than blended pixel by pixel.
-        if (isOpaque(scaled_)) {
-            scaled_.reinterpretAsFormat(QImage::Format_RGB32);
-        }
         scaledFor_ = size();
         scaledRatio_ = ratio;
         scaledFrom_ = picture_.cacheKey();
