@@ -103,8 +103,12 @@ bool LemberApplication::soundDeviceOpen() const {
     return player_ != nullptr && player_->isOpen();
 }
 
+// How long after the first frame the main window prepares for fullscreen: by then the sound device
+// is open and the program idle, waiting for the learner's first press.
+constexpr int kFullScreenPreparationDelayMs = 500;
+
 // The window's first paint: what that frame does not need, the sound device and the windows' icon,
-// comes as soon as the frame is out.
+// comes as soon as the frame is out, and the drawing at fullscreen's scale a little later.
 bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && mainWindow_ && watched == mainWindow_->centralWidget()) {
         watched->removeEventFilter(this);
@@ -116,6 +120,8 @@ bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
             }
             setWindowIcon(QIcon(":/icons/lember.png"));
         });
+        QTimer::singleShot(kFullScreenPreparationDelayMs, mainWindow_.get(),
+                           &MainWindow::prepareFullScreen);
     }
     return QApplication::eventFilter(watched, event);
 }

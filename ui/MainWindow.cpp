@@ -14,9 +14,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QWindow>
 #include <optional>
 
 namespace lember {
@@ -364,13 +367,55 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::fitDrawing() {
     const QSize area = centralWidget()->size();
-    const DrawingScale fitted = drawingScaleFor({area.width(), area.height()}, kMainClientSize);
-    const bool rescale = fitted.factor != scale_.factor;
-    scale_ = fitted;
+    setDrawingScale(drawingScaleFor({area.width(), area.height()}, kMainClientSize));
+}
+
+void MainWindow::setDrawingScale(const DrawingScale& scale) {
+    const bool rescale = scale.factor != scale_.factor;
+    scale_ = scale;
     drawing_->setGeometry(scale_.origin.x, scale_.origin.y, scale_.size.width, scale_.size.height);
     if (rescale) {
         applyScale();
     }
+}
+
+// The drawing is scaled to what fullscreen would give, painted onto a picture of the screen's
+// size at the very place it would have there, and brought back, all before the event loop runs
+// again: the screen is only repainted after, from the drawing at its own scale, so nothing of this
+// is seen. (With the window's updates off, the paint onto the picture would paint nothing.) What
+// the paint made stays with the controls: the fonts of that scale, the pictures' double-size
+// sources and their scaled copies, and the kept drawings of the buttons and large texts. The first
+// switch to fullscreen then repaints from these in a frame's time instead of making them all at
+// once.
+void MainWindow::prepareFullScreen() {
+    if (windowHandle() != nullptr && !screenWatched_) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                [this] { QTimer::singleShot(0, this, &MainWindow::prepareFullScreen); });
+    }
+    const QScreen* shownOn = screen();
+    if (!isVisible() || isFullScreen() || shownOn == nullptr) {
+        return;
+    }
+    const QSize screenSize = shownOn->geometry().size();
+    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->height();
+    const DrawingScale fullScreen =
+        drawingScaleFor({screenSize.width(), screenSize.height() - menuHeight}, kMainClientSize);
+    if (fullScreen.factor == scale_.factor || fullScreen.factor == preparedFactor_) {
+        return;
+    }
+    preparedFactor_ = fullScreen.factor;
+    const DrawingScale shown = scale_;
+    setDrawingScale(fullScreen);
+    const qreal ratio = devicePixelRatioF();
+    QImage screenPicture(screenSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (!screenPicture.isNull()) {
+        screenPicture.setDevicePixelRatio(ratio);
+        const QPoint place =
+            centralWidget()->pos() + QPoint(fullScreen.origin.x, fullScreen.origin.y);
+        drawing_->render(&screenPicture, place, QRegion(), QWidget::DrawChildren);
+    }
+    setDrawingScale(shown);
 }
 
 namespace {

@@ -86,6 +86,13 @@ public:
     void toggleFullScreen();
     // The scale the drawing is shown at: 1 at the designed client size.
     double drawingScale() const { return scale_.factor; }
+    // Makes, unseen, what the drawing needs at the scale fullscreen on the window's screen gives,
+    // so the first switch to fullscreen costs no more than the later ones. Does nothing while
+    // hidden or fullscreen, or when that scale is the current one or was prepared already; once
+    // called, it is called again whenever the window moves to another screen.
+    void prepareFullScreen();
+    // The scale prepareFullScreen last prepared, 0 before.
+    double preparedScale() const { return preparedFactor_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +143,8 @@ private:
     // Fits the drawing to the client area: scales and centres it, or only centres it when the scale
     // stays the same.
     void fitDrawing();
+    // Shows the drawing at `scale`, rescaling its controls when the factor changes.
+    void setDrawingScale(const DrawingScale& scale);
     void applyScale();
     // `designed` at `factor`, shared by every control of that designed font.
     const QFont& scaledFontFor(const QFont& designed, double factor);
@@ -155,6 +164,8 @@ private:
     std::vector<BevelPanel*> panels_;
     QPalette letterButtonLook_;
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
+    double preparedFactor_ = 0;
+    bool screenWatched_ = false;
     QAction* fullScreenAction_ = nullptr;
     QAction* leaveFullScreenAction_ = nullptr;
 

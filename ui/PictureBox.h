@@ -30,6 +30,8 @@ public:
     // How many device pixels one pixel of the 1x picture covers as the box is now: the box's size
     // over its designed size (the smaller of the two ways), times the device pixel ratio.
     double effectiveScale() const;
+    // The size of box the kept scaled copy of the picture was made for; empty while none is kept.
+    QSize scaledCopySize() const { return scaled_.isNull() ? QSize() : scaledFor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

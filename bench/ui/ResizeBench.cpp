@@ -144,16 +144,21 @@ void enterFullScreen(benchmark::State& state) {
 }
 
 // F11 on a window that has never been scaled, until the fullscreen window has repainted: what a
-// first entry costs, with every text and picture drawn at the new size for the first time. Each
-// change has a window of its own; Qt's process-wide caches (glyphs, fonts) stay warm from one
-// window to the next, as they would after the first in a real run.
-void firstEntryIntoFullScreen(benchmark::State& state) {
+// first entry costs. Each change has a window of its own; Qt's process-wide caches (glyphs, fonts)
+// stay warm from one window to the next, as they would after the first in a real run. Unprepared,
+// every text and picture is drawn at the new size for the first time; prepared, the window has
+// first made them unseen, as the program does once it is idle after start.
+void firstEntry(benchmark::State& state, bool prepared) {
     double scale = 1;
     long paints = 0;
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
+        if (prepared) {
+            window->form().prepareFullScreen();
+            Window::settle();
+        }
         PaintCounter counter(window->form().centralWidget());
         state.ResumeTiming();
         const long before = counter.paints;
@@ -176,6 +181,14 @@ void firstEntryIntoFullScreen(benchmark::State& state) {
         state.ResumeTiming();
     }
     report(state, paints, cpu, scale);
+}
+
+void firstEntryIntoFullScreen(benchmark::State& state) {
+    firstEntry(state, false);
+}
+
+void firstEntryAfterPreparation(benchmark::State& state) {
+    firstEntry(state, true);
 }
 
 // F11 on the fullscreen window, until the designed window has repainted.
@@ -246,6 +259,7 @@ void bothWindows(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(enterFullScreen)->Apply(bothWindows);
 BENCHMARK(firstEntryIntoFullScreen)->Apply(bothWindows);
+BENCHMARK(firstEntryAfterPreparation)->Apply(bothWindows);
 BENCHMARK(leaveFullScreen)->Apply(bothWindows);
 BENCHMARK(resizeToScreen)->Apply(bothWindows);
 

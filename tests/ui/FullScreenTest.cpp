@@ -1,7 +1,9 @@
 // The main window fullscreen on a 1920 x 1080 screen (the offscreen platform's configuration file
 // gives it): the scaled drawing, scaled back down, looks like the drawing at the designed size
 // with every control and picture in its place; a click where the layout tables put a letter
-// button, scaled, presses that letter; the About box and the window icon stay as they are.
+// button, scaled, presses that letter; the About box and the window icon stay as they are; the
+// window prepared for fullscreen beforehand shows nothing of it and enters fullscreen looking the
+// same.
 
 #include "content/CardLayout.h"
 #include "content/DrawingScale.h"
@@ -11,6 +13,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
+#include "ui/PictureBox.h"
 #include "ui/QtConversions.h"
 
 #include <QApplication>
@@ -100,6 +103,11 @@ private:
                                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
+    // What the screen shows of the window: its backing store, not a fresh paint of its controls.
+    QImage onScreen() const {
+        return window_->screen()->grabWindow(window_->winId()).toImage();
+    }
+
     void enterFullScreen() {
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -176,6 +184,44 @@ private Q_SLOTS:
                         inside);
             QVERIFY2(inside >= threshold, qPrintable(name));
         }
+    }
+
+    // Prepared for fullscreen, the window shows just what it showed before, at its designed scale,
+    // holds the scenery scaled for the fullscreen boxes, and then enters fullscreen looking the
+    // same, pixel for pixel, as a window that was not prepared.
+    void preparedWindowLooksTheSame() {
+        const auto showCard = [this] {
+            clickAsUser(findControl<QPushButton>(*window_, controlName::learningModeButton));
+            clickAsUser(findControl<QPushButton>(*window_, controlName::letterButton(23)));
+            QCoreApplication::processEvents();
+        };
+        showCard();
+        enterFullScreen();
+        const QImage unprepared = onScreen();
+        QCOMPARE(unprepared.size(), kScreen);
+
+        cleanup();
+        init();
+        showCard();
+        const QImage before = onScreen();
+        auto* top = findControl<PictureBox>(*window_, controlName::topPicture);
+        const QSize designedTop = top->size();
+        window_->prepareFullScreen();
+        QVERIFY2(window_->preparedScale() > 1.9 && window_->preparedScale() < 2.0,
+                 qPrintable(QString::number(window_->preparedScale())));
+        QCOMPARE(window_->drawingScale(), 1.0);
+        QCOMPARE(top->size(), designedTop);
+        QCOMPARE(findControl<QWidget>(*window_, controlName::letterButton(17))->geometry(),
+                 qtRect(letterButtonRect(17)));
+        const QSize fullScreenTop = top->scaledCopySize();
+        QVERIFY2(fullScreenTop.width() > 2 * designedTop.width() * 0.95,
+                 qPrintable(QString::number(fullScreenTop.width())));
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(), before);
+
+        enterFullScreen();
+        QCOMPARE(top->size(), fullScreenTop);
+        QCOMPARE(onScreen(), unprepared);
     }
 
     // A click at the centre the layout tables give a letter button, scaled and placed as the
