@@ -38,18 +38,24 @@ double PictureBox::effectiveScale() const {
     return boxScale * devicePixelRatioF();
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
-    const int wanted = effectiveScale() > 1 ? 2 : 1;
-    if (wanted != loadedScale_) {
-        // Going back and forth between the window's designed size and fullscreen decodes each
-        // picture once, not at every switch.
+// The 1x picture is set aside while the double one is held, as the box needs it again as soon as
+// it is back at its designed size; the double one is let go then, since its scaled copy is kept
+// and that is all a return to the same larger size draws from.
+void PictureBox::holdPicture(int scale) {
+    if (scale == loadedScale_) {
+        return;
+    }
+    if (scale == setAsideScale_) {
         std::swap(picture_, setAside_);
         std::swap(loadedScale_, setAsideScale_);
-    }
-    if (wanted != loadedScale_) {
-        loadedScale_ = wanted;
+    } else {
+        if (loadedScale_ == 1) {
+            setAside_ = std::move(picture_);
+            setAsideScale_ = 1;
+        }
+        loadedScale_ = scale;
         picture_ = {};
-        if (wanted == 2) {
+        if (scale == 2) {
             const std::string name = doubleSizeFileName(resourcePath_.toStdString());
             picture_ = loadPicture(QString::fromStdString(name));
             // Drawn at its 1x size in the widget's units, so it fills the same place.
@@ -59,18 +65,32 @@ void PictureBox::paintEvent(QPaintEvent*) {
             picture_ = loadPicture(resourcePath_);
         }
     }
-    if (picture_.isNull()) {
-        return;
+    if (setAsideScale_ == 2) {
+        setAside_ = {};
+        setAsideScale_ = 0;
+    }
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    const int wanted = effectiveScale() > 1 ? 2 : 1;
+    const qreal ratio = devicePixelRatioF();
+    const bool atDesignedSize = size() == designedSize_ || designedSize_.isEmpty();
+    // Scaled once for each size of the box, at the screen's pixel density: scaling the scenery
+    // on every paint would cost a frame's time on a large screen. A kept copy needs no source.
+    const bool copyKept = !atDesignedSize && !scaled_.isNull() && scaledFor_ == size() &&
+                          scaledRatio_ == ratio && scaledFromScale_ == wanted;
+    if (!copyKept) {
+        holdPicture(wanted);
+        if (picture_.isNull()) {
+            return;
+        }
     }
     QPainter painter(this);
-    if (size() == designedSize_ || designedSize_.isEmpty()) {
+    if (atDesignedSize) {
         painter.drawImage(0, 0, picture_);
         return;
     }
-    // Scaled once for each size of the box, at the screen's pixel density: scaling the scenery
-    // on every paint would cost a frame's time on a large screen.
-    const qreal ratio = devicePixelRatioF();
-    if (scaledFor_ != size() || scaledRatio_ != ratio || scaledFrom_ != picture_.cacheKey()) {
+    if (!copyKept) {
         // An opaque picture that covers the whole box scales to an opaque copy, which is then
         // copied to the screen rather than blended pixel by pixel, and needs no clearing first.
         // At a fractional pixel ratio the box's last device column or row may lie outside the
@@ -93,7 +113,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
         scaling.end();
         scaledFor_ = size();
         scaledRatio_ = ratio;
-        scaledFrom_ = picture_.cacheKey();
+        scaledFromScale_ = wanted;
     }
     painter.drawImage(0, 0, scaled_);
 }

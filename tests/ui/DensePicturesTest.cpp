@@ -210,6 +210,30 @@ private Q_SLOTS:
         }
     }
 
+    // Back at its designed size the box lets the double-size picture go; grown to the same size
+    // again it draws the very pixels it drew before, from the scaled copy it kept, decoding
+    // nothing.
+    void boxBackAtItsSizeKeepsOnlyTheScaledCopy() {
+        if (ratio() != 1) {
+            QSKIP("needs a device pixel ratio of 1, where the designed size draws the 1x picture");
+        }
+        PictureBox box(resource(pictureFileName(29)), QSize(240, 180), nullptr);
+        box.resize(470, 352);
+        const QImage grown = grabDevicePixels(&box);
+        QCOMPARE(box.picture().size(), QSize(480, 360));
+        box.resize(240, 180);
+        grabDevicePixels(&box);
+        QCOMPARE(box.picture().size(), QSize(240, 180));
+        QCOMPARE(box.scaledCopySize(), QSize(470, 352));
+        box.resize(470, 352);
+        QCOMPARE(grabDevicePixels(&box), grown);
+        QCOMPARE(box.picture().size(), QSize(240, 180));
+        // Another size needs the double-size picture again.
+        box.resize(500, 375);
+        grabDevicePixels(&box);
+        QCOMPARE(box.picture().size(), QSize(480, 360));
+    }
+
     // At its designed size on a ratio-1 screen the box draws its 1x picture pixel for pixel.
     void designedSizeAtRatioOneDrawsThe1xPicture() {
         if (ratio() != 1) {

@@ -104,9 +104,7 @@ private:
     }
 
     // What the screen shows of the window: its backing store, not a fresh paint of its controls.
-    QImage onScreen() const {
-        return window_->screen()->grabWindow(window_->winId()).toImage();
-    }
+    QImage onScreen() const { return window_->screen()->grabWindow(window_->winId()).toImage(); }
 
     void enterFullScreen() {
         window_->activateWindow();
