@@ -159,14 +159,19 @@ private Q_SLOTS:
         QVERIFY(!real->waitHook);
     }
 
-    void soundDeviceAndIconComeAfterTheFirstFrame() {
+    // The window's preparation for fullscreen comes later still, once the program is idle.
+    void soundDeviceIconAndFullScreenPreparationComeAfterTheFirstFrame() {
         QApplication::setWindowIcon(QIcon());
         app_.createWindows();
         QVERIFY(!app_.soundDeviceOpen());
         QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
+        QCOMPARE(app_.mainWindow()->preparedScale(), 0.0);
         QTRY_VERIFY(app_.soundDeviceOpen());
         QVERIFY(!QApplication::windowIcon().isNull());
+        // The offscreen platform's screen is 800 x 600: fullscreen scales the drawing a little.
+        QTRY_VERIFY(app_.mainWindow()->preparedScale() > 1.0);
+        QCOMPARE(app_.mainWindow()->drawingScale(), 1.0);
         app_.mainWindow()->close();
     }
 

@@ -222,6 +222,29 @@ private Q_SLOTS:
         QCOMPARE(onScreen(), unprepared);
     }
 
+    // Moved to another screen, a prepared window prepares for fullscreen there: at the scale that
+    // screen's size gives. Runs only where the platform has a second screen.
+    void preparesAgainOnAnotherScreen() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2) {
+            QSKIP("needs a second screen");
+        }
+        window_->prepareFullScreen();
+        const auto preparedFor = [this](const QScreen* screen) {
+            const QSize size = screen->geometry().size();
+            return drawingScaleFor({size.width(), size.height() - window_->menuBar()->height()},
+                                   kMainClientSize)
+                .factor;
+        };
+        QCOMPARE(window_->preparedScale(), preparedFor(screens[0]));
+        window_->setScreen(screens[1]);
+        window_->move(screens[1]->geometry().topLeft());
+        QTRY_COMPARE(window_->screen(), screens[1]);
+        QTRY_COMPARE(window_->preparedScale(), preparedFor(screens[1]));
+        QVERIFY(window_->preparedScale() != preparedFor(screens[0]));
+        QCOMPARE(window_->drawingScale(), 1.0);
+    }
+
     // A click at the centre the layout tables give a letter button, scaled and placed as the
     // drawing is, presses that letter: through the window handle, as a user clicks.
     void clickOnAScaledLetterButtonPressesIt() {
