@@ -1,9 +1,9 @@
 // What scaling the main window's drawing costs, from the change of size until the window has
 // repainted: entering fullscreen on a 1920 x 1080 screen (F11, through the window handle), leaving
 // it again, and resizing the window by hand between the designed size and one that fills the
-// screen. Each is measured on a fresh window (the cards' texts not yet sized, so they are not
-// re-laid) and after every card has been shown once (every text re-laid at the new size). The
-// target is one frame at 60 Hz, 16 ms.
+// screen; and what preparing the window for fullscreen costs. Each is measured on a fresh window
+// (the cards' texts not yet sized, so they are not re-laid) and after every card has been shown
+// once (every text re-laid at the new size). The target is one frame at 60 Hz, 16 ms.
 //
 // Unless QT_QPA_PLATFORM says otherwise, it runs on Qt's offscreen platform with one 1920 x 1080
 // screen, from a configuration file written for the run.
@@ -191,6 +191,37 @@ void firstEntryAfterPreparation(benchmark::State& state) {
     firstEntry(state, true);
 }
 
+// What the preparation costs the program once, half a second after start: on a fresh window,
+// the unseen paint at the fullscreen scale and the window's repaint at its own scale after it.
+void prepareFullScreen(benchmark::State& state) {
+    long paints = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
+        PaintCounter counter(window->form().centralWidget());
+        state.ResumeTiming();
+        const long before = counter.paints;
+        const double cpuStart = cpuMilliseconds();
+        const Clock::time_point start = Clock::now();
+        window->form().prepareFullScreen();
+        counter.waitForPaint(before);
+        const Clock::time_point end = Clock::now();
+        cpu += cpuMilliseconds() - cpuStart;
+        if (window->form().preparedScale() <= 1) {
+            state.SkipWithError("the window was not prepared");
+            break;
+        }
+        paints += counter.paints - before;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.PauseTiming();
+        window.reset();
+        Window::settle();
+        state.ResumeTiming();
+    }
+    report(state, paints, cpu, 1);
+}
+
 // F11 on the fullscreen window, until the designed window has repainted.
 void leaveFullScreen(benchmark::State& state) {
     Window window(static_cast<Cards>(state.range(0)));
@@ -260,6 +291,7 @@ void bothWindows(benchmark::internal::Benchmark* b) {
 BENCHMARK(enterFullScreen)->Apply(bothWindows);
 BENCHMARK(firstEntryIntoFullScreen)->Apply(bothWindows);
 BENCHMARK(firstEntryAfterPreparation)->Apply(bothWindows);
+BENCHMARK(prepareFullScreen)->Apply(bothWindows);
 BENCHMARK(leaveFullScreen)->Apply(bothWindows);
 BENCHMARK(resizeToScreen)->Apply(bothWindows);
 
