@@ -16,6 +16,47 @@ namespace {
 // The longest the feeder waits for the service before it looks again whether to stop.
 constexpr DWORD kFeedWaitMs = 100;
 
+// A procedure of a library loaded at run time, as the function type it has.
+template <typename Function> Function* procedure(HMODULE library, const char* name) {
+    // Through a pointer to a function without parameters, which any function pointer converts to
+    // and from without a warning.
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// The waveOut service, loaded with the first device opened rather than imported: winmm brings
+// the audio compression manager and COM with it, which the program's start would otherwise load
+// before its first frame. Loaded once and kept for the process's run.
+struct WaveOut {
+    decltype(waveOutOpen)* open = nullptr;
+    decltype(waveOutPrepareHeader)* prepareHeader = nullptr;
+    decltype(waveOutWrite)* write = nullptr;
+    decltype(waveOutReset)* reset = nullptr;
+    decltype(waveOutUnprepareHeader)* unprepareHeader = nullptr;
+    decltype(waveOutClose)* close = nullptr;
+
+    // Null when the library or one of its procedures is missing: then no device opens.
+    static const WaveOut* get() {
+        static const WaveOut loaded = [] {
+            WaveOut service;
+            HMODULE library = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            if (library != nullptr) {
+                service.open = procedure<decltype(waveOutOpen)>(library, "waveOutOpen");
+                service.prepareHeader =
+                    procedure<decltype(waveOutPrepareHeader)>(library, "waveOutPrepareHeader");
+                service.write = procedure<decltype(waveOutWrite)>(library, "waveOutWrite");
+                service.reset = procedure<decltype(waveOutReset)>(library, "waveOutReset");
+                service.unprepareHeader =
+                    procedure<decltype(waveOutUnprepareHeader)>(library, "waveOutUnprepareHeader");
+                service.close = procedure<decltype(waveOutClose)>(library, "waveOutClose");
+            }
+            return service;
+        }();
+        const bool complete = loaded.open && loaded.prepareHeader && loaded.write && loaded.reset &&
+                              loaded.unprepareHeader && loaded.close;
+        return complete ? &loaded : nullptr;
+    }
+};
+
 std::int16_t toPcm16(float sample) {
     const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
     return static_cast<std::int16_t>(std::lround(scaled));
@@ -24,6 +65,11 @@ std::int16_t toPcm16(float sample) {
 } // namespace
 
 struct WaveOutDevice::Service {
+    explicit Service(const WaveOut& service) : waveOut(service) {}
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    const WaveOut& waveOut;
     HWAVEOUT output = nullptr;
     // Signalled by the service whenever it hands a buffer back.
     HANDLE bufferDone = nullptr;
@@ -34,13 +80,13 @@ struct WaveOutDevice::Service {
     ~Service() {
         if (output != nullptr) {
             // Hands every queued buffer back at once, so that each can be let go.
-            waveOutReset(output);
+            waveOut.reset(output);
             for (WAVEHDR& header : headers) {
                 if ((header.dwFlags & WHDR_PREPARED) != 0) {
-                    waveOutUnprepareHeader(output, &header, sizeof header);
+                    waveOut.unprepareHeader(output, &header, sizeof header);
                 }
             }
-            waveOutClose(output);
+            waveOut.close(output);
         }
         if (bufferDone != nullptr) {
             CloseHandle(bufferDone);
@@ -56,7 +102,11 @@ WaveOutDevice::~WaveOutDevice() {
 
 std::optional<OutputDevice::Description> WaveOutDevice::open(Render render) {
     render_ = std::move(render);
-    auto service = std::make_unique<Service>();
+    const WaveOut* waveOut = WaveOut::get();
+    if (waveOut == nullptr) {
+        return std::nullopt;
+    }
+    auto service = std::make_unique<Service>(*waveOut);
     service->bufferDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (service->bufferDone == nullptr) {
         return std::nullopt;
@@ -68,9 +118,9 @@ std::optional<OutputDevice::Description> WaveOutDevice::open(Render render) {
     format.wBitsPerSample = 16;
     format.nBlockAlign = static_cast<WORD>(kChannels * sizeof(std::int16_t));
     format.nAvgBytesPerSec = kSampleRate * format.nBlockAlign;
-    if (waveOutOpen(&service->output, WAVE_MAPPER, &format,
-                    reinterpret_cast<DWORD_PTR>(service->bufferDone), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    if (waveOut->open(&service->output, WAVE_MAPPER, &format,
+                      reinterpret_cast<DWORD_PTR>(service->bufferDone), 0,
+                      CALLBACK_EVENT) != MMSYSERR_NOERROR) {
         service->output = nullptr;
         return std::nullopt;
     }
@@ -79,7 +129,7 @@ std::optional<OutputDevice::Description> WaveOutDevice::open(Render render) {
         WAVEHDR& header = service->headers[i];
         header.lpData = reinterpret_cast<LPSTR>(service->pcm[i].data());
         header.dwBufferLength = static_cast<DWORD>(service->pcm[i].size() * sizeof(std::int16_t));
-        if (waveOutPrepareHeader(service->output, &header, sizeof header) != MMSYSERR_NOERROR) {
+        if (waveOut->prepareHeader(service->output, &header, sizeof header) != MMSYSERR_NOERROR) {
             return std::nullopt;
         }
         // Counts as handed back, so the feeder fills and queues it first of all.
@@ -101,7 +151,7 @@ void WaveOutDevice::feed() {
             std::transform(service.mix.begin(), service.mix.end(), service.pcm[next].begin(),
                            toPcm16);
             header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-            if (waveOutWrite(service.output, &header, sizeof header) != MMSYSERR_NOERROR) {
+            if (service.waveOut.write(service.output, &header, sizeof header) != MMSYSERR_NOERROR) {
                 // The device has gone (unplugged, say): what plays now plays to no one, and the
                 // buffer is looked at again after the next wait.
                 header.dwFlags |= WHDR_DONE;

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 namespace lember {
 namespace {
@@ -193,6 +194,21 @@ TEST(WaveOutWithoutDevice, FallsBackToSilenceWithTheSameTiming) {
     player.play("1Error.wav", PlayMode::Synchronous); // missing: as long as the alert
     EXPECT_GT(secondsSince(again), 0.1);
     EXPECT_LT(secondsSince(again), 0.9);
+}
+
+// The multimedia library (and the audio compression manager and COM, which it brings) stays
+// unloaded until a device is opened: making the device, as the program does before its window,
+// loads nothing, and opening it loads the library whether or not an output is found. ctest runs
+// this test in a program of its own, which starts with none of them loaded.
+TEST(WaveOutStartUp, LoadsTheMultimediaLibraryWithTheFirstOpening) {
+    const auto loaded = [](const wchar_t* library) { return GetModuleHandleW(library) != nullptr; };
+    ASSERT_FALSE(loaded(L"winmm.dll")) << "winmm was loaded before the test began";
+    WaveOutDevice device;
+    EXPECT_FALSE(loaded(L"winmm.dll"));
+    EXPECT_FALSE(loaded(L"ole32.dll"));
+    device.open([](float* mix, std::size_t frames) { std::fill_n(mix, frames * 2, 0.0f); });
+    EXPECT_TRUE(loaded(L"winmm.dll"));
+    device.close();
 }
 
 } // namespace
