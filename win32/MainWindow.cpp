@@ -112,6 +112,17 @@ UniqueMenu createMenuBar() {
     return bar;
 }
 
+bool overlaps(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Where a label drawn at `at` with a font `height` pixels high can put ink, with room to spare:
+// from a height left of and above its origin down to three heights below it, and to the client
+// area's right edge, however long its text.
+RECT labelReach(POINT at, int height, const RECT& client) {
+    return {at.x - height, at.y - height, client.right, at.y + 3 * height};
+}
+
 // The designed origin of what the score panel holds, its two mode buttons among it.
 Point scorePanelInside() {
     return {kScorePanel.panel.x + clientOrigin(kScorePanel.look).x,
@@ -515,25 +526,46 @@ void MainWindow::onPaint() {
 }
 
 // Creation order is stacking order: pictures and title first, then the cards, then the score
-// panel; the buttons are child windows above all of it.
+// panel; the buttons are child windows above all of it. Only what can reach the DC's clipping box
+// is drawn: each of the 62 buttons has the scene below it drawn for its see-through corners
+// (WM_PRINTCLIENT, clipped to the button), and most of the scene lies elsewhere.
 void MainWindow::paintScene(HDC dc) {
     RECT client{};
     GetClientRect(window_.get(), &client);
-    fillArea(dc, client, kWindowColours.face); // the bands and the drawing's ground
-    drawPicture(dc, scaledPictures_.picture(kTopPicture.resource, scale_), place(kTopPicture.box),
-                PictureFit::Unscaled);
-    for (const LabelLook& word : kTitleWords) {
-        drawLabel(dc, scaledFonts_.font(word.font, scale_), wideText(word.text),
-                  textColour(word.colour), place(word.position));
+    RECT needed{};
+    const int clipping = GetClipBox(dc, &needed);
+    if (clipping == NULLREGION) {
+        return;
     }
-    drawPicture(dc, scaledPictures_.picture(kBottomPicture.resource, scale_),
-                place(kBottomPicture.box), PictureFit::Unscaled);
+    if (clipping == ERROR) {
+        needed = client;
+    }
+    fillArea(dc, client, kWindowColours.face); // the bands and the drawing's ground
+    const auto picture = [&](const PictureLook& look) {
+        const RECT box = place(look.box);
+        if (overlaps(box, needed)) {
+            drawPicture(dc, scaledPictures_.picture(look.resource, scale_), box,
+                        PictureFit::Unscaled);
+        }
+    };
+    picture(kTopPicture);
+    for (const LabelLook& word : kTitleWords) {
+        const POINT at = place(word.position);
+        if (overlaps(labelReach(at, scale_.px(word.font.pixelHeight), client), needed)) {
+            drawLabel(dc, scaledFonts_.font(word.font, scale_), wideText(word.text),
+                      textColour(word.colour), at);
+        }
+    }
+    picture(kBottomPicture);
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        if (cardVisible_[indexOf(n)]) {
+        // A card draws inside its panel only.
+        if (cardVisible_[indexOf(n)] && overlaps(cardRect(n), needed)) {
             paintCard(dc, n);
         }
     }
-    paintScorePanel(dc);
+    if (overlaps(scorePanelRect(), needed)) {
+        paintScorePanel(dc); // which draws inside its panel only
+    }
 }
 
 // A card: its frame over the window's background, then word, letter, picture and extras, in

@@ -8,7 +8,11 @@
 #include "win32/Handles.h"
 #include "win32/Pictures.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 // The main window on a display of its own (Wine on Xvfb, see on-display.sh): the drawing's scale
 // and place for the client area, the buttons where the scaled drawing has them, and fullscreen
@@ -53,6 +57,43 @@ bool fullScreenItemChecked(HWND window) {
 
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The scene as WM_PRINTCLIENT draws it into a bitmap of the client area's size whose every pixel
+// was `ground` before, clipped to `clip` when one is given; one pixel a value, row by row.
+std::vector<std::uint32_t> printedScene(HWND window, const RECT* clip, COLORREF ground) {
+    const SIZE size = clientSize(window);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = size.cx;
+    format.bmiHeader.biHeight = -size.cy; // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) *
+                                      static_cast<std::size_t>(size.cy));
+    if (!bitmap || !dc || bits == nullptr) {
+        ADD_FAILURE() << "no bitmap to print the scene into";
+        return pixels;
+    }
+    {
+        SelectedObject selected(dc.get(), bitmap.get());
+        SetDCBrushColor(dc.get(), ground);
+        const RECT all{0, 0, size.cx, size.cy};
+        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        if (clip != nullptr) {
+            HRGN region = CreateRectRgnIndirect(clip);
+            SelectClipRgn(dc.get(), region);
+            DeleteObject(region);
+        }
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        GdiFlush();
+        std::memcpy(pixels.data(), bits, pixels.size() * sizeof(std::uint32_t));
+    }
+    return pixels;
 }
 
 class MainWindowTest : public testing::Test {
@@ -113,6 +154,62 @@ TEST_F(MainWindowTest, TheDrawingIsScaledToFitTheClientAreaAndCentred) {
                 c.origin.y + scaledCoordinate(designed.y + designed.height, c.factor)};
             EXPECT_TRUE(sameRect(placeInParent(letterButton(n)), expected))
                 << "letter " << n << " at " << c.client.cx << " x " << c.client.cy;
+        }
+    }
+}
+
+// What a themed button's see-through corners show is the scene drawn clipped to the button: that
+// part of the scene must be what the whole scene has there, wherever the part lies (over the
+// buttons, across the title, a card's edge or the score panel's), at the designed size and scaled.
+TEST_F(MainWindowTest, TheSceneDrawnForAPartOfTheWindowIsTheWholeScenesThere) {
+    window_.setCardVisible(1, true); // card01.jpg is among the tests' pictures
+    window_.setRightText("1234");
+    const COLORREF ground = RGB(1, 2, 3);
+    for (const SIZE client : {SIZE{784, 542}, SIZE{1568, 1084}}) {
+        resizeClientTo(client);
+        const double factor = window_.scale().factor;
+        const POINT origin = window_.drawingOrigin();
+        const auto placed = [&](Rect designed) {
+            return RECT{origin.x + scaledCoordinate(designed.x, factor),
+                        origin.y + scaledCoordinate(designed.y, factor),
+                        origin.x + scaledCoordinate(designed.x + designed.width, factor),
+                        origin.y + scaledCoordinate(designed.y + designed.height, factor)};
+        };
+        std::vector<RECT> parts;
+        for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+            parts.push_back(placeInParent(letterButton(n)));
+        }
+        parts.push_back(placeInParent(GetDlgItem(window_.handle(), 2001)));
+        parts.push_back(placeInParent(GetDlgItem(window_.handle(), 2002)));
+        const Rect card = findCard(1)->panel;
+        const Rect panel = kScorePanel.panel;
+        for (const Rect designed : {
+                 Rect{150, 120, 60, 30}, // across two title words
+                 Rect{60, 70, 30, 30},   // inside the first word, away from where it starts
+                 Rect{190, 150, 40, 25}, // inside the second word, away from where it starts
+                 Rect{card.x - 4, card.y + 20, 30, 30},                 // a card's left edge
+                 Rect{card.x + card.width / 2, card.y + 8, 20, 20},     // inside the card
+                 Rect{panel.x + panel.width - 10, panel.y + 5, 30, 40}, // the panel's right edge
+                 Rect{panel.x + 120, panel.y + 15, 60, 20},             // the right count
+                 Rect{5, 540, 1, 1},                                    // a single pixel
+             }) {
+            parts.push_back(placed(designed));
+        }
+
+        const std::vector<std::uint32_t> whole = printedScene(window_.handle(), nullptr, ground);
+        for (const RECT& part : parts) {
+            const std::vector<std::uint32_t> clipped =
+                printedScene(window_.handle(), &part, ground);
+            int differing = 0;
+            for (LONG y = std::max(part.top, 0L); y < std::min(part.bottom, client.cy); ++y) {
+                for (LONG x = std::max(part.left, 0L); x < std::min(part.right, client.cx); ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y) * client.cx + x;
+                    differing += clipped[at] != whole[at] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0)
+                << "in (" << part.left << ", " << part.top << ") - (" << part.right << ", "
+                << part.bottom << ") at " << client.cx << " x " << client.cy;
         }
     }
 }
