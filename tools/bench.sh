@@ -46,8 +46,10 @@ windows_startup() {
         chmod +x "${exe%.exe}.run"
     done
     "$wineserver" -p
+    # The first frame is the window drawn whole: under Wine the menu bar reaches the X window as
+    # it is mapped, before the program's first paint.
     "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" --no-sound \
-        "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" || true
+        --whole-window "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" || true
     "$wineserver" -k
     # Sizes as shipped: stripped, as the zip and the installer hold lember.exe.
     x86_64-w64-mingw32-strip -o "$wbuild/lember-stripped.exe" "$wbuild/bin/lember.exe"

@@ -196,17 +196,22 @@ LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::mi
     int status = 0;
     bool exited = false;
     test::FirstFrame first;
-    while (!first.drawnAt) {
+    // The moment taken as the first frame.
+    const auto frameAt = [&]() -> const std::optional<Clock::time_point>& {
+        return wholeWindow_ ? first.wholeDrawnAt : first.drawnAt;
+    };
+    while (!frameAt()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            result.failure = first.mappedAt ? "mapped its window but drew nothing in time"
-                                            : "showed no window in time";
+            result.failure = !first.mappedAt ? "showed no window in time"
+                             : first.drawnAt ? "drew its window only in part in time"
+                                             : "mapped its window but drew nothing in time";
             break;
         }
         display_.pump(std::min(left, std::chrono::milliseconds(20)));
         first = display_.firstFrameOf(child);
-        if (!first.drawnAt && waitpid(child, &status, WNOHANG) == child) {
+        if (!frameAt() && waitpid(child, &status, WNOHANG) == child) {
             exited = true;
             result.failure =
                 "ended before its first frame, " +
@@ -219,25 +224,27 @@ LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::mi
     if (exited) {
         return result;
     }
-    if (first.drawnAt) {
+    if (frameAt()) {
         result.peakRssMiB = peakResidentMiB(child);
         result.cpuMs = cpuMilliseconds(child);
         const Clock::time_point soundDeadline = Clock::now() + soundTimeout;
         while (Clock::now() < soundDeadline) {
             if (hasThreadNamed(child, kSdlPlaybackThread)) {
-                result.soundReadyMs = millisecondsBetween(*first.drawnAt, Clock::now());
+                result.soundReadyMs = millisecondsBetween(*frameAt(), Clock::now());
                 break;
             }
             std::this_thread::sleep_for(kSoundPoll);
         }
     }
     end(child);
-    if (!first.drawnAt) {
+    if (!frameAt()) {
         return result;
     }
     result.ok = true;
     result.mappedMs = millisecondsBetween(startedAt, *first.mappedAt);
-    result.firstFrameMs = millisecondsBetween(startedAt, *first.drawnAt);
+    result.firstFrameMs = millisecondsBetween(startedAt, *frameAt());
+    result.firstDrawnMs =
+        first.drawnAt ? millisecondsBetween(startedAt, *first.drawnAt) : result.firstFrameMs;
     return result;
 }
 

@@ -13,6 +13,9 @@
 // among the process's threads. The program is ended after that. On a machine without a sound card,
 // the timer can give each home an ALSA configuration whose default device is ALSA's null plugin:
 // SDL then opens a real ALSA device, as it would a card, rather than failing through its drivers.
+// Asked to, the timer takes as the first frame the moment every pixel of the window has been
+// drawn rather than its first draw: a Win32 program under Wine reaches the X window piece by
+// piece, its menu bar first, as soon as the window is mapped and before its own first paint.
 
 #include "tests/support/DesktopUser.h"
 
@@ -26,7 +29,8 @@ struct LaunchResult {
     bool ok = false;
     std::string failure; // why Ok is false
     double mappedMs = 0;
-    double firstFrameMs = 0;
+    double firstDrawnMs = 0; // the first draw into the mapped window
+    double firstFrameMs = 0; // that draw, or with wholeWindow the window drawn whole
     double peakRssMiB = 0;
     double cpuMs = 0; // user and system, all threads
     // From the first frame to the sound device being open; empty when it did not open in time or
@@ -38,8 +42,9 @@ class FirstFrameTimer {
 public:
     // Connects to the display; throws std::runtime_error when it cannot or the display lacks the
     // Damage extension.
-    explicit FirstFrameTimer(const std::string& displayName, bool alsaNullDevice = false)
-        : display_(displayName), alsaNullDevice_(alsaNullDevice) {}
+    explicit FirstFrameTimer(const std::string& displayName, bool alsaNullDevice = false,
+                             bool wholeWindow = false)
+        : display_(displayName), alsaNullDevice_(alsaNullDevice), wholeWindow_(wholeWindow) {}
 
     // Starts `program` (no arguments) and measures it; gives up after `timeout`. With
     // `soundTimeout` above zero it waits that long at most for the sound device after the frame.
@@ -49,6 +54,7 @@ public:
 private:
     test::DesktopUser display_;
     bool alsaNullDevice_;
+    bool wholeWindow_;
 };
 
 } // namespace lember::bench

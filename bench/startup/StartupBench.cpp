@@ -6,12 +6,16 @@
 // from its first frame until its sound device is open, so that a letter pressed the moment the
 // window appears is heard.
 //
-//   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] PROGRAM FLOOR
+//   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window]
+//                        PROGRAM FLOOR
 //
 // Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
 // watches for SDL's playback thread: for a program that plays without SDL (the Windows build
 // under Wine). --alsa-null makes ALSA's null plugin each start's default sound device, so that a
-// machine without a sound card times the opening of a device that exists. One start of each program
+// machine without a sound card times the opening of a device that exists. --whole-window takes as
+// each program's first frame the moment every pixel of its window has been drawn, not its first
+// draw: for Win32 programs under Wine, whose menu bar reaches the X window at the mapping, before
+// the program's own first paint; the first draw is then shown beside it. One start of each program
 // is made first and not counted, so that both meet the same warm file cache.
 
 #include "bench/startup/FirstFrameTimer.h"
@@ -42,6 +46,7 @@ struct Options {
     int runs = 10;
     bool timeSound = true;
     bool alsaNullDevice = false;
+    bool wholeWindow = false;
     std::string display;
     std::string program;
     std::string floor;
@@ -60,6 +65,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.timeSound = false;
         } else if (argument == "--alsa-null") {
             options.alsaNullDevice = true;
+        } else if (argument == "--whole-window") {
+            options.wholeWindow = true;
         } else {
             positional.push_back(argument);
         }
@@ -89,6 +96,7 @@ Spread spreadOf(std::vector<double> values) {
 
 struct Figures {
     Spread firstFrame;
+    Spread firstDrawn;
     Spread mapped;
     Spread peakRss;
     Spread cpu;
@@ -102,14 +110,19 @@ Figures figuresOf(const std::vector<LaunchResult>& runs) {
         }
         return spreadOf(values);
     };
-    return {spreadOfField(&LaunchResult::firstFrameMs), spreadOfField(&LaunchResult::mappedMs),
-            spreadOfField(&LaunchResult::peakRssMiB), spreadOfField(&LaunchResult::cpuMs)};
+    return {spreadOfField(&LaunchResult::firstFrameMs), spreadOfField(&LaunchResult::firstDrawnMs),
+            spreadOfField(&LaunchResult::mappedMs), spreadOfField(&LaunchResult::peakRssMiB),
+            spreadOfField(&LaunchResult::cpuMs)};
 }
 
-void printRow(const char* name, const Figures& f) {
-    std::printf("%-8s %8.1f %7.1f %7.1f   %8.1f   %8.1f %7.1f %7.1f   %8.1f\n", name,
-                f.firstFrame.median, f.firstFrame.min, f.firstFrame.max, f.mapped.median,
-                f.peakRss.median, f.peakRss.min, f.peakRss.max, f.cpu.median);
+void printRow(const char* name, const Figures& f, bool wholeWindow) {
+    std::printf("%-8s %8.1f %7.1f %7.1f   ", name, f.firstFrame.median, f.firstFrame.min,
+                f.firstFrame.max);
+    if (wholeWindow) {
+        std::printf("%8.1f   ", f.firstDrawn.median);
+    }
+    std::printf("%8.1f   %8.1f %7.1f %7.1f   %8.1f\n", f.mapped.median, f.peakRss.median,
+                f.peakRss.min, f.peakRss.max, f.cpu.median);
 }
 
 const char* verdict(double ratio, double target) {
@@ -123,7 +136,7 @@ int run(const Options& options) {
         ownDisplay = std::make_unique<test::VirtualDisplay>();
         displayName = ownDisplay->name();
     }
-    FirstFrameTimer timer(displayName, options.alsaNullDevice);
+    FirstFrameTimer timer(displayName, options.alsaNullDevice, options.wholeWindow);
 
     const std::vector<std::string> programs{options.floor, options.program};
     std::vector<std::vector<LaunchResult>> results(programs.size());
@@ -148,13 +161,22 @@ int run(const Options& options) {
     std::printf("Start-up on Xvfb %s, %d starts each after one uncounted start, each with a fresh "
                 "empty HOME\n\n",
                 displayName.c_str(), options.runs);
-    std::printf("         first frame, ms           mapped, ms  peak resident memory, MiB   "
-                "CPU, ms\n");
-    std::printf("                                             (both up to the first frame)\n");
-    std::printf("         median     min     max     median     median     min     max     "
-                "median\n");
-    printRow("floor", floor);
-    printRow("lember", program);
+    if (options.wholeWindow) {
+        std::printf("First frame: the whole window drawn; drawn: its first part drawn.\n\n");
+    }
+    // In whole-window mode a column for the first draw comes before the mapping's.
+    const char* drawnHeading = options.wholeWindow ? "drawn, ms  " : "";
+    const char* drawnMedian = options.wholeWindow ? "     median" : "";
+    std::printf("         first frame, ms           %smapped, ms  peak resident memory, MiB   "
+                "CPU, ms\n",
+                drawnHeading);
+    std::printf("                                  %s           (both up to the first frame)\n",
+                options.wholeWindow ? "           " : "");
+    std::printf("         median     min     max%s     median     median     min     max     "
+                "median\n",
+                drawnMedian);
+    printRow("floor", floor, options.wholeWindow);
+    printRow("lember", program, options.wholeWindow);
 
     // Each round starts the floor and the trainer back to back, so a round's ratio sees the
     // same machine load for both; the median of those ratios is steadier than the ratio of the
@@ -214,7 +236,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(
             stderr,
-            "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] PROGRAM FLOOR\n",
+            "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window] "
+            "PROGRAM FLOOR\n",
             argv[0]);
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <algorithm>
 #include <poll.h>
 #include <stdexcept>
 
@@ -19,6 +20,33 @@ int ignoreXError(Display*, XErrorEvent*) {
 }
 
 } // namespace
+
+void DesktopUser::Coverage::reset(int newWidth, int newHeight) {
+    width = std::max(newWidth, 0);
+    height = std::max(newHeight, 0);
+    drawn.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), false);
+    left = static_cast<long>(drawn.size());
+}
+
+bool DesktopUser::Coverage::mark(int x, int y, int rectWidth, int rectHeight) {
+    if (left == 0) {
+        return false;
+    }
+    const int right = std::min(x + rectWidth, width);
+    const int bottom = std::min(y + rectHeight, height);
+    for (int row = std::max(y, 0); row < bottom; ++row) {
+        for (int column = std::max(x, 0); column < right; ++column) {
+            std::vector<bool>::reference pixel =
+                drawn[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(column)];
+            if (!pixel) {
+                pixel = true;
+                --left;
+            }
+        }
+    }
+    return left == 0;
+}
 
 DesktopUser::DesktopUser(const std::string& displayName) : displayName_(displayName) {
     XSetErrorHandler(ignoreXError);
@@ -63,11 +91,24 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
             window.popup = event.xcreatewindow.override_redirect;
             window.damage =
                 XDamageCreate(display_, event.xcreatewindow.window, XDamageReportNonEmpty);
+            window.coverage.damage =
+                XDamageCreate(display_, event.xcreatewindow.window, XDamageReportRawRectangles);
+            window.coverage.reset(event.xcreatewindow.width, event.xcreatewindow.height);
             XFlush(display_);
+        } else if (event.type == ConfigureNotify && windows_.contains(event.xconfigure.window)) {
+            // A window resized before it was drawn whole is drawn anew at its new size.
+            Tracked& window = windows_[event.xconfigure.window];
+            if (!window.firstWholeDrawnAt && (event.xconfigure.width != window.coverage.width ||
+                                              event.xconfigure.height != window.coverage.height)) {
+                window.coverage.reset(event.xconfigure.width, event.xconfigure.height);
+            }
         } else if (event.type == MapNotify && windows_.contains(event.xmap.window)) {
             Tracked& window = windows_[event.xmap.window];
             window.mapped = true;
             window.drawsAtMap = window.draws;
+            if (!window.firstWholeDrawnAt) {
+                window.coverage.reset(window.coverage.width, window.coverage.height);
+            }
             if (!window.firstMappedAt) {
                 window.firstMappedAt = now;
                 window.owner = ownerOf(event.xmap.window);
@@ -82,6 +123,16 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
         } else if (event.type == damageEventBase_ + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             const auto window = windows_.find(damage.drawable);
+            if (window != windows_.end() && damage.damage == window->second.coverage.damage) {
+                // The watch that reports each rectangle keeps its region: nothing to subtract.
+                Tracked& tracked = window->second;
+                if (tracked.mapped && !tracked.firstWholeDrawnAt &&
+                    tracked.coverage.mark(damage.area.x, damage.area.y, damage.area.width,
+                                          damage.area.height)) {
+                    tracked.firstWholeDrawnAt = now;
+                }
+                continue;
+            }
             if (window != windows_.end()) {
                 ++window->second.draws;
                 window->second.lastDraw = now;
@@ -143,6 +194,10 @@ FirstFrame DesktopUser::firstFrameOf(pid_t pid) const {
         if (tracked.firstDrawnWhileMappedAt &&
             (!first.drawnAt || *tracked.firstDrawnWhileMappedAt < *first.drawnAt)) {
             first.drawnAt = tracked.firstDrawnWhileMappedAt;
+        }
+        if (tracked.firstWholeDrawnAt &&
+            (!first.wholeDrawnAt || *tracked.firstWholeDrawnAt < *first.wholeDrawnAt)) {
+            first.wholeDrawnAt = tracked.firstWholeDrawnAt;
         }
     }
     return first;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -24,11 +25,16 @@ struct ScreenRect {
     int height = 0;
 };
 
-// When a process's first top-level window was mapped, and when it was first drawn into while
-// mapped, as the display reported them.
+// When a process's first top-level window was mapped, when it was first drawn into while mapped,
+// and when every one of its pixels had been drawn since it was last mapped, as the display
+// reported them. The last tells a program that paints its window piece by piece, as a Win32
+// program under Wine does (the menu bar first, then each control and the window's own paint, as
+// each is flushed to the X window), from one that shows its frame whole: the first draw of such a
+// window may be no more than its menu bar.
 struct FirstFrame {
     std::optional<std::chrono::steady_clock::time_point> mappedAt;
     std::optional<std::chrono::steady_clock::time_point> drawnAt;
+    std::optional<std::chrono::steady_clock::time_point> wholeDrawnAt;
 };
 
 class DesktopUser {
@@ -67,8 +73,22 @@ public:
     void pressKey(const char* keysymName);
 
 private:
+    // Which pixels of a window have been drawn since it was last mapped, from the rectangles of a
+    // second damage watch that reports each one.
+    struct Coverage {
+        unsigned long damage = 0;
+        int width = 0;
+        int height = 0;
+        std::vector<bool> drawn;
+        long left = 0; // pixels not drawn yet
+        void reset(int newWidth, int newHeight);
+        // Marks the rectangle; true when it drew the last pixel left.
+        bool mark(int x, int y, int rectWidth, int rectHeight);
+    };
+
     struct Tracked {
         unsigned long damage = 0;
+        Coverage coverage;
         bool mapped = false;
         bool popup = false;
         pid_t owner = 0; // from _NET_WM_PID when first mapped; 0 for none
@@ -77,6 +97,7 @@ private:
         std::chrono::steady_clock::time_point lastDraw;
         std::optional<std::chrono::steady_clock::time_point> firstMappedAt;
         std::optional<std::chrono::steady_clock::time_point> firstDrawnWhileMappedAt;
+        std::optional<std::chrono::steady_clock::time_point> firstWholeDrawnAt;
     };
 
     pid_t ownerOf(XWindow window);
