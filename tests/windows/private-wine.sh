@@ -36,10 +36,25 @@ start_display() { # size
 }
 
 # Gives the program a fresh copy of the tests' prefix, so that its Wine server and desktop are its
-# own and on this test's X server, whatever other tests run beside it.
+# own and on this test's X server, whatever other tests run beside it. Those tests write into the
+# prefix meanwhile: their scratch folders in the users' Temp come and go, and are left out of the
+# copy; a file that changes or vanishes while it is read otherwise (the registry, saved anew by
+# a Wine server that ends) fails that copy, which is made again.
 copy_prefix() {
-    rm -rf "$work/prefix"
-    cp -a "$prefix" "$work/prefix"
+    for attempt in 1 2 3; do
+        rm -rf "$work/prefix"
+        mkdir "$work/prefix"
+        # The reading tar's status, which the pipeline's own does not give.
+        if {
+            tar -C "$prefix" --exclude='./drive_c/users/*/Temp/*' -cf - . 2>"$work/copy.log"
+            echo $? >"$work/copy.status"
+        } | tar -C "$work/prefix" -xf - 2>>"$work/copy.log" &&
+            [ "$(cat "$work/copy.status")" = 0 ]; then
+            break
+        fi
+        [ "$attempt" -lt 3 ] || fail "cannot copy the Wine prefix: $(cat "$work/copy.log")"
+        sleep 1
+    done
     LEMBER_WINE_PREFIX="$work/prefix"
     export LEMBER_WINE_PREFIX
 }
