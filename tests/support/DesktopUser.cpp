@@ -123,13 +123,17 @@ void DesktopUser::pump(std::chrono::milliseconds wait) {
         } else if (event.type == damageEventBase_ + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             const auto window = windows_.find(damage.drawable);
-            if (window != windows_.end() && damage.damage == window->second.coverage.damage) {
-                // The watch that reports each rectangle keeps its region: nothing to subtract.
+            if (window != windows_.end() && damage.damage != window->second.damage) {
+                // The watch that reports each rectangle keeps its region: nothing to subtract. Once
+                // the window has been drawn whole it is dropped, so that a long test does not get
+                // every rectangle drawn; what it sent before that is let pass.
                 Tracked& tracked = window->second;
-                if (tracked.mapped && !tracked.firstWholeDrawnAt &&
+                if (damage.damage == tracked.coverage.damage && tracked.mapped &&
                     tracked.coverage.mark(damage.area.x, damage.area.y, damage.area.width,
                                           damage.area.height)) {
                     tracked.firstWholeDrawnAt = now;
+                    XDamageDestroy(display_, tracked.coverage.damage);
+                    tracked.coverage = Coverage{};
                 }
                 continue;
             }
