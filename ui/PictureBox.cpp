@@ -45,29 +45,24 @@ void PictureBox::holdPicture(int scale) {
     if (scale == loadedScale_) {
         return;
     }
-    if (scale == setAsideScale_) {
-        std::swap(picture_, setAside_);
-        std::swap(loadedScale_, setAsideScale_);
-    } else {
-        if (loadedScale_ == 1) {
-            setAside_ = std::move(picture_);
-            setAsideScale_ = 1;
-        }
-        loadedScale_ = scale;
-        picture_ = {};
-        if (scale == 2) {
-            const std::string name = doubleSizeFileName(resourcePath_.toStdString());
-            picture_ = loadPicture(QString::fromStdString(name));
-            // Drawn at its 1x size in the widget's units, so it fills the same place.
-            picture_.setDevicePixelRatio(2);
-        }
-        if (picture_.isNull()) {
-            picture_ = loadPicture(resourcePath_);
-        }
+    if (scale == 1 && !setAside_.isNull()) {
+        picture_ = std::exchange(setAside_, QImage());
+        loadedScale_ = 1;
+        return;
     }
-    if (setAsideScale_ == 2) {
-        setAside_ = {};
-        setAsideScale_ = 0;
+    if (loadedScale_ == 1) {
+        setAside_ = std::move(picture_);
+    }
+    loadedScale_ = scale;
+    picture_ = {};
+    if (scale == 2) {
+        const std::string name = doubleSizeFileName(resourcePath_.toStdString());
+        picture_ = loadPicture(QString::fromStdString(name));
+        // Drawn at its 1x size in the widget's units, so it fills the same place.
+        picture_.setDevicePixelRatio(2);
+    }
+    if (picture_.isNull()) {
+        picture_ = loadPicture(resourcePath_);
     }
 }
 

@@ -39,16 +39,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString resourcePath_;
-    QSize designedSize_;
     // Makes picture_ the picture for `scale` (1 or 2), decoding it unless it is held already.
     void holdPicture(int scale);
 
+    QString resourcePath_;
+    QSize designedSize_;
     QImage picture_;
     int loadedScale_ = 0; // 1 or 2 once a load was tried, 0 before
     // The 1x picture while the double one is held, kept for when the box switches back.
     QImage setAside_;
-    int setAsideScale_ = 0;
     // The picture as last drawn into a box of another size than the designed one, from the
     // source for scaledFromScale_.
     QImage scaled_;
