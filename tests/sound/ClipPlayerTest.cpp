@@ -60,8 +60,12 @@ struct DeviceControl {
         }
         changed.notify_all();
     }
-    std::vector<float> heardSoFar() {
-        const std::lock_guard guard(lock);
+    // What has been heard once `enough` holds of it, or after five seconds. A synchronous request
+    // waits a bound of wall-clock time, and on a loaded machine the device's thread can fall
+    // behind it; what the request started still plays to its end.
+    template <typename Enough> std::vector<float> heardOnce(Enough enough) {
+        std::unique_lock guard(lock);
+        changed.wait_for(guard, 5s, [&] { return enough(heard); });
         return heard;
     }
 };
@@ -84,6 +88,7 @@ public:
                     const std::lock_guard guard(control_->lock);
                     control_->heard.insert(control_->heard.end(), buffer.begin(), buffer.end());
                 }
+                control_->changed.notify_all();
                 std::this_thread::sleep_for(2ms);
             }
         });
@@ -180,7 +185,7 @@ TEST_F(ClipPlayerTest, ARefusedFileIsNamedOnceWithItsFolderAndTheReason) {
                               "1z5.wav in " + std::filesystem::canonical(work_).string() +
                               ": 24-bit WAVE_FORMAT_EXTENSIBLE with an unknown sub-format; "
                               "playing the alert instead"});
-    const std::vector<float> heard = control_->heardSoFar();
+    const std::vector<float> heard = control_->heardOnce(alertHeard);
     EXPECT_TRUE(alertHeard(heard));
     EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the sound folder's file played in its place";
 }
@@ -277,7 +282,9 @@ TEST_P(HostileFileUnderASoundName, IsRefusedAtOnce) {
     player_->play("1Error.wav", PlayMode::Synchronous);
 
     // A reader held by the file would have been given up on, and the alert played instead.
-    const std::vector<float> heard = control_->heardSoFar();
+    const std::vector<float> heard = control_->heardOnce([](const std::vector<float>& so) {
+        return GetParam().refusalSays.empty() ? levelHeard(so, 0.5f) : alertHeard(so);
+    });
     if (GetParam().refusalSays.empty()) {
         EXPECT_TRUE(levelHeard(heard, 0.5f)) << "the sound folder's file was not played";
         EXPECT_FALSE(alertHeard(heard));
@@ -301,7 +308,8 @@ TEST_F(ClipPlayerTest, AWorkingDirectoryLongerThanTheSystemLimitStillFindsItsOwn
     TempFolder::write("1z5.wav", fixtures::constantWave(0.25, 0.1));
     makePlayer(SoundFolders{{".", share_}});
     player_->play("1z5.wav", PlayMode::Synchronous);
-    const std::vector<float> heard = control_->heardSoFar();
+    const std::vector<float> heard =
+        control_->heardOnce([](const std::vector<float>& so) { return levelHeard(so, 0.25f); });
     EXPECT_TRUE(levelHeard(heard, 0.25f)) << "the working directory's own file was not played";
     EXPECT_FALSE(levelHeard(heard, 0.5f));
 }
@@ -322,7 +330,8 @@ TEST_F(ClipPlayerTest, ASynchronousSoundNotReadyInTimeIsReplacedByTheAlertAndNev
     // The wait for the file, then the alert: bounded, not the time the file took.
     EXPECT_GE(waited, std::chrono::duration<double>(ClipPlayer::kFileWait).count());
     EXPECT_LT(waited, 3.0);
-    const std::vector<float> heard = control_->heardSoFar();
+    const std::vector<float> heard = control_->heardOnce(
+        [](const std::vector<float>& so) { return alertHeard(so) && levelHeard(so, -0.5f); });
     EXPECT_TRUE(alertHeard(heard));
     EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the late sound was heard after all";
     EXPECT_TRUE(levelHeard(heard, -0.5f));
