@@ -16,7 +16,7 @@ build=${1:-$root/build-windows}
 [ $# -gt 0 ] && shift
 
 packages=(
-    cmake make g++-mingw-w64-x86-64-posix icoutils nsis
+    cmake make g++-mingw-w64-x86-64-posix icoutils libjpeg-turbo-progs nsis
     fonts-liberation2 fonts-wine
 )
 if $run_tests; then

@@ -2,12 +2,16 @@
 
 #include "win32/WideText.h"
 
+#include <cstring>
 #include <cwctype>
 #include <wincodec.h>
 
 namespace lember::win32 {
 
 namespace {
+
+// The largest side a picture may have, as pixels or decoded from a file.
+constexpr LONG kLargestPicture = 8192;
 
 // A procedure of a library loaded at run time, as the function type it has.
 template <typename Function> Function* procedure(HMODULE library, const char* name) {
@@ -17,6 +21,67 @@ template <typename Function> Function* procedure(HMODULE library, const char* na
 }
 
 } // namespace
+
+Picture newPicture(int width, int height, std::uint32_t*& pixels) {
+    pixels = nullptr;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Picture picture;
+    picture.bitmap.reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!picture.bitmap || bits == nullptr) {
+        return {};
+    }
+    pixels = static_cast<std::uint32_t*>(bits);
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+Picture pictureFromPixels(const void* bytes, std::size_t size) {
+    BITMAPINFOHEADER header{};
+    if (bytes == nullptr || size < sizeof header) {
+        return {};
+    }
+    std::memcpy(&header, bytes, sizeof header);
+    const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (header.biSize < sizeof header || header.biSize > size || header.biPlanes != 1 ||
+        header.biBitCount != 24 || header.biCompression != BI_RGB || header.biClrUsed != 0 ||
+        header.biWidth <= 0 || header.biWidth > kLargestPicture || height <= 0 ||
+        height > kLargestPicture) {
+        return {};
+    }
+    const auto width = static_cast<std::size_t>(header.biWidth);
+    const auto rows = static_cast<std::size_t>(height);
+    const std::size_t stride = (width * 3 + 3) / 4 * 4; // rows end on four bytes
+    if ((size - header.biSize) / stride < rows) {
+        return {};
+    }
+    std::uint32_t* pixels = nullptr;
+    Picture picture = newPicture(header.biWidth, height, pixels);
+    if (!picture.bitmap) {
+        return {};
+    }
+    const auto* first = static_cast<const std::uint8_t*>(bytes) + header.biSize;
+    for (std::size_t y = 0; y < rows; ++y) {
+        // A positive height stores the bottom row first.
+        const std::uint8_t* from = first + stride * (header.biHeight > 0 ? rows - 1 - y : y);
+        std::uint32_t* to = pixels + width * y;
+        for (std::size_t x = 0; x < width; ++x, from += 3) {
+            to[x] = static_cast<std::uint32_t>(from[0]) | static_cast<std::uint32_t>(from[1]) << 8 |
+                    static_cast<std::uint32_t>(from[2]) << 16;
+        }
+    }
+    return picture;
+}
 
 std::wstring pictureResourceName(std::string_view fileName) {
     std::wstring name = wideText(fileName);
@@ -85,11 +150,19 @@ const Picture& Pictures::picture(std::string_view fileName) {
 
 Picture Pictures::load(std::string_view fileName) {
     const std::wstring name = pictureResourceName(fileName);
-    HRSRC resource = FindResourceW(module_, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL loaded = resource != nullptr ? LoadResource(module_, resource) : nullptr;
-    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-    const DWORD size = resource != nullptr ? SizeofResource(module_, resource) : 0;
-    if (bytes == nullptr || size == 0) {
+    // The resource's bytes, which live as long as the module; none when there is no such resource.
+    const auto resourceBytes = [&](const wchar_t* type, DWORD& size) -> const void* {
+        HRSRC resource = FindResourceW(module_, name.c_str(), type);
+        HGLOBAL loaded = resource != nullptr ? LoadResource(module_, resource) : nullptr;
+        size = resource != nullptr ? SizeofResource(module_, resource) : 0;
+        return loaded != nullptr && size > 0 ? LockResource(loaded) : nullptr;
+    };
+    DWORD size = 0;
+    if (const void* pixels = resourceBytes(MAKEINTRESOURCEW(2), size)) { // RT_BITMAP
+        return pictureFromPixels(pixels, size);
+    }
+    const void* bytes = resourceBytes(MAKEINTRESOURCEW(10), size); // RT_RCDATA
+    if (bytes == nullptr) {
         return {};
     }
     if (!decoder_) {
@@ -118,31 +191,17 @@ Picture Pictures::Decoder::decode(const void* bytes, DWORD size) const {
         FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR,
                                      WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 || width > 8192 ||
-        height > 8192) {
+        FAILED(converter->GetSize(&width, &height)) || width == 0 || height == 0 ||
+        width > kLargestPicture || height > kLargestPicture) {
         return {};
     }
-
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = static_cast<LONG>(width);
-    format.bmiHeader.biHeight = -static_cast<LONG>(height); // top-down rows
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    Picture picture;
-    picture.bitmap.reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
-    if (!picture.bitmap || pixels == nullptr) {
-        return {};
-    }
+    std::uint32_t* pixels = nullptr;
+    Picture picture = newPicture(static_cast<int>(width), static_cast<int>(height), pixels);
     const UINT stride = width * 4;
-    if (FAILED(
-            converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(pixels)))) {
+    if (!picture.bitmap || FAILED(converter->CopyPixels(nullptr, stride, stride * height,
+                                                        reinterpret_cast<BYTE*>(pixels)))) {
         return {};
     }
-    picture.width = static_cast<int>(width);
-    picture.height = static_cast<int>(height);
     return picture;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-// The program's pictures, compiled into lember.exe as RCDATA resources and decoded with WIC into
-// 32-bit bitmaps. A picture is decoded when it is first asked for and kept for the run. COM and
-// WIC are loaded with the first picture decoded, in the first paint, so that none of their
-// libraries is loaded before the window is up.
+// The program's pictures, compiled into lember.exe and made into 32-bit bitmaps when first asked
+// for, then kept for the run. Most are picture files (RCDATA) decoded with WIC. Those the first
+// frame draws are stored as pixels (a BITMAP resource, decoded when the program is built), so the
+// window comes up without COM and WIC, which load with the first picture file decoded.
 
 #include "win32/Handles.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,14 @@ struct Picture {
     int height = 0;
 };
 
+// A 32-bit picture of the size, with top-down rows at `pixels` (stride width * 4), its contents
+// undefined; an empty one when the size is not positive or the bitmap cannot be made.
+Picture newPicture(int width, int height, std::uint32_t*& pixels);
+
+// The picture held by a BITMAP resource's bytes: a BITMAPINFOHEADER and 24-bit rows, bottom-up or
+// top-down; an empty one for anything else, or bytes that do not hold all of its rows.
+Picture pictureFromPixels(const void* bytes, std::size_t size);
+
 class Pictures {
 public:
     explicit Pictures(HINSTANCE module);
@@ -31,8 +41,8 @@ public:
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
-    // The picture stored as `fileName`; an empty one when the resource is missing or does not
-    // decode, or WIC is not available, which draws as nothing.
+    // The picture stored as `fileName`, as pixels or as a file; an empty one when the resource is
+    // missing or does not decode, or WIC is not available, which draws as nothing.
     const Picture& picture(std::string_view fileName);
 
 private:

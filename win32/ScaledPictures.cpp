@@ -25,19 +25,11 @@ Picture scaledPicture(const Picture& source, int width, int height) {
     if (!source.bitmap || width <= 0 || height <= 0) {
         return {};
     }
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height; // top-down rows
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* pixels = nullptr;
-    Picture scaled;
-    scaled.bitmap.reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    std::uint32_t* pixels = nullptr;
+    Picture scaled = newPicture(width, height, pixels);
     UniqueMemoryDc from(CreateCompatibleDC(nullptr));
     UniqueMemoryDc to(CreateCompatibleDC(nullptr));
-    if (!scaled.bitmap || pixels == nullptr || !from || !to) {
+    if (!scaled.bitmap || !from || !to) {
         return {};
     }
     {
@@ -50,8 +42,6 @@ Picture scaledPicture(const Picture& source, int width, int height) {
             return {};
         }
     }
-    scaled.width = width;
-    scaled.height = height;
     return scaled;
 }
 
