@@ -9,7 +9,8 @@
 # resize:  entering and leaving fullscreen and resizing on a 1920 x 1080 screen, offscreen.
 # sound:   from a sound request to its first sample at the device.
 # windows: lember.exe under Wine against a minimal Win32 window of the same shape built with the
-#          same toolchain, by the start-up harness, and the size of lember.exe as shipped (needs
+#          same toolchain, and against that window with lember.exe's manifest (common controls 6
+#          and visual styles), by the start-up harness, and the size of lember.exe as shipped (needs
 #          what tools/build-windows.sh --test installs; BENCH_WINDOWS_BUILD=folder, default
 #          build-bench-windows).
 set -euo pipefail
@@ -35,13 +36,15 @@ windows_startup() {
     fi
     cmake -S . -B "$wbuild" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$wbuild" -j "$(nproc)" --target lember lember_startup_floor lember_windows_data
+    cmake --build "$wbuild" -j "$(nproc)" --target lember lember_startup_floor \
+        lember_startup_floor_styled lember_windows_data
     local prefix
     prefix=$(realpath "$wbuild")/bench-prefix
     export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     [ -f "$prefix/system.reg" ] || { "$wine" wineboot -i >/dev/null 2>&1; "$wineserver" -w; }
     local exe
-    for exe in "$wbuild/bin/lember.exe" "$wbuild/bench/windows/lember_startup_floor.exe"; do
+    for exe in "$wbuild/bin/lember.exe" "$wbuild/bench/windows/lember_startup_floor.exe" \
+        "$wbuild/bench/windows/lember_startup_floor_styled.exe"; do
         printf '#!/bin/sh\nexec %s %s\n' "$wine" "$(realpath "$exe")" >"${exe%.exe}.run"
         chmod +x "${exe%.exe}.run"
     done
@@ -49,7 +52,8 @@ windows_startup() {
     # The first frame is the window drawn whole: under Wine the menu bar reaches the X window as
     # it is mapped, before the program's first paint.
     "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" --no-sound \
-        --whole-window "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" || true
+        --whole-window "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" \
+        "$wbuild/bench/windows/lember_startup_floor_styled.run" || true
     "$wineserver" -k
     # Sizes as shipped: stripped, as the zip and the installer hold lember.exe.
     x86_64-w64-mingw32-strip -o "$wbuild/lember-stripped.exe" "$wbuild/bin/lember.exe"

@@ -7,7 +7,11 @@
 // window appears is heard.
 //
 //   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window]
-//                        PROGRAM FLOOR
+//                        PROGRAM FLOOR [STYLED_FLOOR]
+//
+// STYLED_FLOOR is a second floor, timed in the same rounds and given its own ratios: the floor
+// with what the program's platform requires of it and the first floor leaves out (for the
+// Windows build, its manifest with common controls 6 and visual styles).
 //
 // Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
 // watches for SDL's playback thread: for a program that plays without SDL (the Windows build
@@ -50,6 +54,7 @@ struct Options {
     std::string display;
     std::string program;
     std::string floor;
+    std::string styledFloor; // empty when there is none
 };
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -71,12 +76,15 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2 || options.runs < 1) {
+    if (positional.size() < 2 || positional.size() > 3 || options.runs < 1) {
         return std::nullopt;
     }
     // Absolute, since each start runs in a folder of its own.
     options.program = std::filesystem::absolute(positional[0]).string();
     options.floor = std::filesystem::absolute(positional[1]).string();
+    if (positional.size() == 3) {
+        options.styledFloor = std::filesystem::absolute(positional[2]).string();
+    }
     return options;
 }
 
@@ -129,6 +137,31 @@ const char* verdict(double ratio, double target) {
     return ratio <= target ? "met" : "MISSED";
 }
 
+// Each round starts the floors and the trainer back to back, so a round's ratio sees the same
+// machine load for both; the median of those ratios is steadier than the ratio of the medians
+// when other work comes and goes.
+void printRatios(const char* floorName, const std::vector<LaunchResult>& program,
+                 const std::vector<LaunchResult>& floor) {
+    auto pairedRatio = [&](double LaunchResult::*field) {
+        std::vector<double> ratios;
+        for (std::size_t round = 0; round < floor.size(); ++round) {
+            ratios.push_back(program[round].*field / floor[round].*field);
+        }
+        return spreadOf(ratios);
+    };
+    const Spread frame = pairedRatio(&LaunchResult::firstFrameMs);
+    const Spread memory = pairedRatio(&LaunchResult::peakRssMiB);
+    const Spread cpu = pairedRatio(&LaunchResult::cpuMs);
+    std::printf("\nlember / %s, median of the rounds' ratios (lowest, highest):\n", floorName);
+    std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.median, frame.min,
+                frame.max, kFirstFrameTarget, verdict(frame.median, kFirstFrameTarget));
+    std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.median,
+                memory.min, memory.max, kPeakMemoryTarget,
+                verdict(memory.median, kPeakMemoryTarget));
+    std::printf("  CPU time     %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", cpu.median, cpu.min,
+                cpu.max, kCpuTarget, verdict(cpu.median, kCpuTarget));
+}
+
 int run(const Options& options) {
     std::unique_ptr<test::VirtualDisplay> ownDisplay;
     std::string displayName = options.display;
@@ -138,7 +171,11 @@ int run(const Options& options) {
     }
     FirstFrameTimer timer(displayName, options.alsaNullDevice, options.wholeWindow);
 
-    const std::vector<std::string> programs{options.floor, options.program};
+    // The trainer second, and any styled floor after it, each round.
+    std::vector<std::string> programs{options.floor, options.program};
+    if (!options.styledFloor.empty()) {
+        programs.push_back(options.styledFloor);
+    }
     std::vector<std::vector<LaunchResult>> results(programs.size());
     for (int round = 0; round <= options.runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -156,8 +193,6 @@ int run(const Options& options) {
         }
     }
 
-    const Figures floor = figuresOf(results[0]);
-    const Figures program = figuresOf(results[1]);
     std::printf("Start-up on Xvfb %s, %d starts each after one uncounted start, each with a fresh "
                 "empty HOME\n\n",
                 displayName.c_str(), options.runs);
@@ -175,30 +210,17 @@ int run(const Options& options) {
     std::printf("         median     min     max%s     median     median     min     max     "
                 "median\n",
                 drawnMedian);
-    printRow("floor", floor, options.wholeWindow);
-    printRow("lember", program, options.wholeWindow);
+    printRow("floor", figuresOf(results[0]), options.wholeWindow);
+    printRow("lember", figuresOf(results[1]), options.wholeWindow);
+    if (results.size() > 2) {
+        printRow("styled", figuresOf(results[2]), options.wholeWindow);
+        std::printf("(styled: the floor with the program's manifest)\n");
+    }
 
-    // Each round starts the floor and the trainer back to back, so a round's ratio sees the
-    // same machine load for both; the median of those ratios is steadier than the ratio of the
-    // medians when other work comes and goes.
-    auto pairedRatio = [&](double LaunchResult::*field) {
-        std::vector<double> ratios;
-        for (std::size_t round = 0; round < results[0].size(); ++round) {
-            ratios.push_back(results[1][round].*field / results[0][round].*field);
-        }
-        return spreadOf(ratios);
-    };
-    const Spread frame = pairedRatio(&LaunchResult::firstFrameMs);
-    const Spread memory = pairedRatio(&LaunchResult::peakRssMiB);
-    const Spread cpu = pairedRatio(&LaunchResult::cpuMs);
-    std::printf("\nlember / floor, median of the rounds' ratios (lowest, highest):\n");
-    std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.median, frame.min,
-                frame.max, kFirstFrameTarget, verdict(frame.median, kFirstFrameTarget));
-    std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.median,
-                memory.min, memory.max, kPeakMemoryTarget,
-                verdict(memory.median, kPeakMemoryTarget));
-    std::printf("  CPU time     %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", cpu.median, cpu.min,
-                cpu.max, kCpuTarget, verdict(cpu.median, kCpuTarget));
+    printRatios("floor", results[1], results[0]);
+    if (results.size() > 2) {
+        printRatios("styled floor", results[1], results[2]);
+    }
 
     if (!options.timeSound) {
         return 0;
@@ -237,7 +259,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window] "
-            "PROGRAM FLOOR\n",
+            "PROGRAM FLOOR [STYLED_FLOOR]\n",
             argv[0]);
         return 2;
     }
