@@ -2,6 +2,7 @@
 
 #include "win32/WideText.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <wincodec.h>
@@ -52,7 +53,8 @@ Picture pictureFromPixels(const void* bytes, std::size_t size) {
         return {};
     }
     std::memcpy(&header, bytes, sizeof header);
-    const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    // Wide enough to turn the least height there is around.
+    const long long height = std::llabs(static_cast<long long>(header.biHeight));
     if (header.biSize < sizeof header || header.biSize > size || header.biPlanes != 1 ||
         header.biBitCount != 24 || header.biCompression != BI_RGB || header.biClrUsed != 0 ||
         header.biWidth <= 0 || header.biWidth > kLargestPicture || height <= 0 ||
@@ -66,7 +68,7 @@ Picture pictureFromPixels(const void* bytes, std::size_t size) {
         return {};
     }
     std::uint32_t* pixels = nullptr;
-    Picture picture = newPicture(header.biWidth, height, pixels);
+    Picture picture = newPicture(header.biWidth, static_cast<int>(height), pixels);
     if (!picture.bitmap) {
         return {};
     }

@@ -1,5 +1,6 @@
 #include "win32/Pictures.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,7 @@ TEST(PicturesFromPixels, GiveNothingForBytesThatAreNotWholeTwentyFourBitRows) {
         {"a negative width", [](PixelResource& r) { r.header.biWidth = -3; }},
         {"no height", [](PixelResource& r) { r.header.biHeight = 0; }},
         {"a height beyond any picture", [](PixelResource& r) { r.header.biHeight = 1 << 30; }},
+        {"the least height there is", [](PixelResource& r) { r.header.biHeight = LONG_MIN; }},
         {"a header larger than the bytes", [](PixelResource& r) { r.header.biSize = 1 << 20; }},
         {"a header shorter than its own kind", [](PixelResource& r) { r.header.biSize = 12; }},
     };
