@@ -236,10 +236,14 @@ public:
         XWindow menu = user_.waitForNewWindow(program_, true, seconds(10));
         if (menu != 0 && toHelp) {
             // The popup takes the keyboard only once it is up: a key pressed as it maps goes to
-            // the main window and is lost.
+            // the main window and is lost. Drawn is not always up on a loaded machine, so a key
+            // that opened nothing is pressed again.
             user_.waitUntilShownAndQuiet(menu, milliseconds(100), seconds(10));
-            user_.pressKey("Right");
-            menu = user_.waitForNewWindow(program_, true, seconds(10));
+            menu = 0;
+            for (int attempt = 0; attempt < 3 && menu == 0; ++attempt) {
+                user_.pressKey("Right");
+                menu = user_.waitForNewWindow(program_, true, seconds(4));
+            }
         }
         if (menu != 0) {
             user_.waitUntilShownAndQuiet(menu, milliseconds(100), seconds(10));
