@@ -365,7 +365,9 @@ TEST_P(StalledDeviceTest, HoldsNeitherTheSynchronousRequestNorTheClose) {
     const Clock::time_point closing = Clock::now();
     player_.reset();
     const double closed = secondsSince(closing);
-    EXPECT_LT(closed, 1.0);
+    // The device stays held until the test ends, so a close that waited for it would not end at
+    // all: the bound is kCloseWait, and this one leaves room for a loaded machine's scheduling.
+    EXPECT_LT(closed, 3.0);
     EXPECT_GE(closed + 0.05, GetParam().holdOpen || GetParam().holdClose
                                  ? std::chrono::duration<double>(ClipPlayer::kCloseWait).count()
                                  : 0.0);
