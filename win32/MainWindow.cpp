@@ -511,7 +511,16 @@ void MainWindow::onPaint() {
     if (width <= 0 || height <= 0) {
         return;
     }
-    // Drawn off screen first, so a repaint never flickers through its layers.
+    // The first paint goes straight to the window: nothing of the window is on the screen yet
+    // for its layers to flicker over, and without a buffer the size of the window the first frame
+    // comes sooner and takes less memory. Every later paint is drawn off screen first, so that a
+    // repaint never flickers through its layers.
+    const bool first = !painted_;
+    painted_ = true;
+    if (first) {
+        paintScene(paint.dc());
+        return;
+    }
     UniqueMemoryDc buffer(CreateCompatibleDC(paint.dc()));
     UniqueBitmap pixels(CreateCompatibleBitmap(paint.dc(), width, height));
     if (!buffer || !pixels) {

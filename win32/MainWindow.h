@@ -124,6 +124,7 @@ private:
     Scale scale_;
     POINT drawingOrigin_{0, 0};
     bool fullScreen_ = false;
+    bool painted_ = false; // whether the window has had its first paint
     WINDOWPLACEMENT placementBeforeFullScreen_{};
     UniqueTheme buttonTheme_;
     std::array<HWND, kLetterCount> letterButtons_{};

@@ -96,6 +96,37 @@ std::vector<std::uint32_t> printedScene(HWND window, const RECT* clip, COLORREF 
     return pixels;
 }
 
+// What the window shows in `area` of its client area, read back from its DC; one pixel a value.
+std::vector<std::uint32_t> shownPixels(HWND window, RECT area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top-down rows
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    HDC shown = GetDC(window);
+    if (!bitmap || !dc || bits == nullptr || shown == nullptr) {
+        ADD_FAILURE() << "no bitmap to read the window into";
+    } else {
+        SelectedObject selected(dc.get(), bitmap.get());
+        BitBlt(dc.get(), 0, 0, width, height, shown, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        std::memcpy(pixels.data(), bits, pixels.size() * sizeof(std::uint32_t));
+    }
+    if (shown != nullptr) {
+        ReleaseDC(window, shown);
+    }
+    return pixels;
+}
+
 class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() {
@@ -212,6 +243,27 @@ TEST_F(MainWindowTest, TheSceneDrawnForAPartOfTheWindowIsTheWholeScenesThere) {
                 << part.bottom << ") at " << client.cx << " x " << client.cy;
         }
     }
+}
+
+// The first paint draws straight into the window and every later one through a buffer: both show
+// the same. Read where no button lies, above the buttons and the score panel: the title over the
+// top picture and the card area.
+TEST_F(MainWindowTest, TheFirstPaintShowsWhatEveryRepaintShows) {
+    const RECT scenery{0, 0, kMainClientSize.width, kScorePanel.panel.y};
+    const std::vector<std::uint32_t> first = shownPixels(window_.handle(), scenery);
+    InvalidateRect(window_.handle(), nullptr, FALSE);
+    UpdateWindow(window_.handle());
+    pumpMessages();
+    const std::vector<std::uint32_t> again = shownPixels(window_.handle(), scenery);
+    ASSERT_EQ(first.size(), again.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        differing += (first[i] & 0xFFFFFFu) != (again[i] & 0xFFFFFFu) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u) << "of " << first.size() << " pixels";
+    // Not a window left unpainted twice over: the top picture is not one colour.
+    EXPECT_NE(std::count(first.begin(), first.end(), first.front()),
+              static_cast<std::ptrdiff_t>(first.size()));
 }
 
 TEST_F(MainWindowTest, AMinimisedWindowKeepsItsScale) {
