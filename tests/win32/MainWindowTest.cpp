@@ -63,24 +63,17 @@ bool sameRect(const RECT& a, const RECT& b) {
 // was `ground` before, clipped to `clip` when one is given; one pixel a value, row by row.
 std::vector<std::uint32_t> printedScene(HWND window, const RECT* clip, COLORREF ground) {
     const SIZE size = clientSize(window);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = size.cx;
-    format.bmiHeader.biHeight = -size.cy; // top-down rows
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    std::uint32_t* bits = nullptr;
+    const Picture target = newPicture(size.cx, size.cy, bits);
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx) *
                                       static_cast<std::size_t>(size.cy));
-    if (!bitmap || !dc || bits == nullptr) {
+    if (!target.bitmap || !dc) {
         ADD_FAILURE() << "no bitmap to print the scene into";
         return pixels;
     }
     {
-        SelectedObject selected(dc.get(), bitmap.get());
+        SelectedObject selected(dc.get(), target.bitmap.get());
         SetDCBrushColor(dc.get(), ground);
         const RECT all{0, 0, size.cx, size.cy};
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
@@ -100,23 +93,16 @@ std::vector<std::uint32_t> printedScene(HWND window, const RECT* clip, COLORREF 
 std::vector<std::uint32_t> shownPixels(HWND window, RECT area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height; // top-down rows
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    UniqueBitmap bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    std::uint32_t* bits = nullptr;
+    const Picture target = newPicture(width, height, bits);
     UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(height));
     HDC shown = GetDC(window);
-    if (!bitmap || !dc || bits == nullptr || shown == nullptr) {
+    if (!target.bitmap || !dc || shown == nullptr) {
         ADD_FAILURE() << "no bitmap to read the window into";
     } else {
-        SelectedObject selected(dc.get(), bitmap.get());
+        SelectedObject selected(dc.get(), target.bitmap.get());
         BitBlt(dc.get(), 0, 0, width, height, shown, area.left, area.top, SRCCOPY);
         GdiFlush();
         std::memcpy(pixels.data(), bits, pixels.size() * sizeof(std::uint32_t));
