@@ -19,25 +19,8 @@ about_height=256
 
 . "$(dirname "$0")/private-wine.sh"
 start_display 1024x768
-mkdir "$work/start" "$work/home"
 # Whatever the letter plays goes nowhere.
-cat >"$work/home/.asoundrc" <<EOF
-pcm.!default {
-    type null
-}
-EOF
-
-# Keeps the window `id` as $work/NAME.pnm once it is drawn: two screenshots in a row alike.
-settled_shot() { # id name
-    xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2.pnm"
-    for _ in $(seq 20); do
-        sleep 0.3
-        xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2-next.pnm"
-        cmp -s "$work/$2.pnm" "$work/$2-next.pnm" && return 0
-        mv "$work/$2-next.pnm" "$work/$2.pnm"
-    done
-    fail "the window $2 did not settle"
-}
+make_silent_home
 
 # Starts the program in a fresh copy of the prefix, with the colours `name=R G B` given (the
 # scheme's entries under HKCU\Control Panel\Colors), presses letter 1 and keeps the client area,

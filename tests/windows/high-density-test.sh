@@ -15,31 +15,14 @@ djpeg=$5
 pictures=$(realpath "$6")
 client_width=784
 client_height=542
-# Card 1's picture, 240 x 180, lies near here in the client area at 96 dpi; its exact place is
-# found on the screenshot.
+# Card 1's picture, 240 x 180, in the client area at 96 dpi: the card area's corner (395, 7) and
+# the picture box's place in the card (64, 13).
 picture_x=459
 picture_y=20
 
 . "$(dirname "$0")/private-wine.sh"
 start_display 2048x1280
-mkdir "$work/start" "$work/home"
-cat >"$work/home/.asoundrc" <<EOF
-pcm.!default {
-    type null
-}
-EOF
-
-# Keeps the window `id` as $work/NAME.pnm once it is drawn: two screenshots in a row alike.
-settled_shot() { # id name
-    xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2.pnm"
-    for _ in $(seq 20); do
-        sleep 0.3
-        xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2-next.pnm"
-        cmp -s "$work/$2.pnm" "$work/$2-next.pnm" && return 0
-        mv "$work/$2-next.pnm" "$work/$2.pnm"
-    done
-    fail "the window $2 did not settle"
-}
+make_silent_home
 
 mean_difference() { # a.pnm b.pnm
     pamarith -difference "$1" "$2" | pamsumm -mean -brief
@@ -79,27 +62,16 @@ echo "192 dpi scaled down to 96 dpi: mean difference $difference of 255"
 awk -v d="$difference" 'BEGIN { exit !(d < 7) }' ||
     fail "the window at 192 dpi scaled down differs from the one at 96 dpi by $difference"
 
-# Where card 1's picture lies: the place near the expected one where the screenshot is closest
-# to the picture.
 "$djpeg" -pnm "$pictures/card01.jpg" >"$work/card.pnm"
 "$djpeg" -pnm "$pictures/card01@2x.jpg" >"$work/card-2x.pnm"
 pamscale 2 "$work/card.pnm" >"$work/card-stretched.pnm"
-best=
-for dy in -3 -2 -1 0 1 2 3; do
-    for dx in -3 -2 -1 0 1 2 3; do
-        d=$(pnmcut -left $((picture_x + dx)) -top $((picture_y + dy)) -width 240 -height 180 \
-            "$work/96.pnm" | mean_difference "$work/card.pnm" -)
-        if [ -z "$best" ] || awk -v d="$d" -v b="$best" 'BEGIN { exit !(d < b) }'; then
-            best=$d
-            x=$((picture_x + dx))
-            y=$((picture_y + dy))
-        fi
-    done
-done
-echo "card 1's picture at ($x, $y) at 96 dpi: mean difference $best from the picture"
-awk -v d="$best" 'BEGIN { exit !(d < 3) }' || fail "card 1's picture not found at 96 dpi"
+found=$(pnmcut -left "$picture_x" -top "$picture_y" -width 240 -height 180 "$work/96.pnm" |
+    mean_difference "$work/card.pnm" -)
+echo "card 1's picture at ($picture_x, $picture_y) at 96 dpi: mean difference $found from it"
+awk -v d="$found" 'BEGIN { exit !(d < 3) }' || fail "card 1's picture not found at 96 dpi"
 
-pnmcut -left $((2 * x)) -top $((2 * y)) -width 480 -height 360 "$work/192.pnm" >"$work/shown.pnm"
+pnmcut -left $((2 * picture_x)) -top $((2 * picture_y)) -width 480 -height 360 "$work/192.pnm" \
+    >"$work/shown.pnm"
 from_double=$(mean_difference "$work/shown.pnm" "$work/card-2x.pnm")
 from_stretch=$(mean_difference "$work/shown.pnm" "$work/card-stretched.pnm")
 echo "card 1's picture at 192 dpi: mean difference $from_double from its 2x source," \

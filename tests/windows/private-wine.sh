@@ -1,6 +1,7 @@
 # What the Windows tests that start a program share, sourced once $prefix (the tests' Wine
 # prefix) and $wineserver are set: a scratch folder $work, removed at exit together with the X
-# server, the program started as $wine_pid and the Wine server of the prefix's copy.
+# server, the program started as $wine_pid and the Wine server of the prefix's copy; a home and a
+# start folder for it, and screenshots of its windows once they are drawn.
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -57,4 +58,27 @@ copy_prefix() {
     done
     LEMBER_WINE_PREFIX="$work/prefix"
     export LEMBER_WINE_PREFIX
+}
+
+# Makes $work/start, an empty folder to start the program from (its sounds are then found beside
+# the executable), and $work/home, a home whose ALSA default device plays into nothing.
+make_silent_home() {
+    mkdir "$work/start" "$work/home"
+    cat >"$work/home/.asoundrc" <<EOF
+pcm.!default {
+    type null
+}
+EOF
+}
+
+# Keeps the X window `id` as $work/NAME.pnm once it is drawn: two screenshots in a row alike.
+settled_shot() { # id name
+    xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2.pnm"
+    for _ in $(seq 20); do
+        sleep 0.3
+        xwd -silent -id "$1" | xwdtopnm 2>/dev/null >"$work/$2-next.pnm"
+        cmp -s "$work/$2.pnm" "$work/$2-next.pnm" && return 0
+        mv "$work/$2-next.pnm" "$work/$2.pnm"
+    done
+    fail "the window $2 did not settle"
 }

@@ -119,16 +119,9 @@ press_until_size() { # key width height
     done
     return 1
 }
-# The window once it has repainted after a change of size: two screenshots in a row alike.
+# The window once it has repainted after a change of size.
 settled_window() { # name
-    xwd -silent -id "$window" | xwdtopnm 2>/dev/null >"$work/$1.pnm"
-    for _ in $(seq 20); do
-        sleep 0.3
-        xwd -silent -id "$window" | xwdtopnm 2>/dev/null >"$work/$1-next.pnm"
-        cmp -s "$work/$1.pnm" "$work/$1-next.pnm" && return 0
-        mv "$work/$1-next.pnm" "$work/$1.pnm"
-    done
-    fail "the window did not settle after a change of size"
+    settled_shot "$window" "$1"
 }
 default_height=$((client_height + menu))
 press_until_size F11 "$screen_width" "$screen_height" || fail "F11 did not make the window cover the screen"
