@@ -34,11 +34,7 @@ screenshot_under() { # name [colour=value...]
         "$wine_run" reg add 'HKCU\Control Panel\Colors' /v "${entry%%=*}" /d "${entry#*=}" /f \
             >/dev/null 2>&1 || fail "could not set ${entry%%=*} in the prefix"
     done
-    (cd "$work/start" && HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" \
-        exec "$wine_run" "$program") >"$work/wine-$name.log" 2>&1 &
-    wine_pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
-    [ -n "$window" ] || fail "no window titled Лэмбэр appeared under the $name scheme"
+    start_program "$name" "under the $name scheme"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     menu=$((HEIGHT - client_height))
     [ "$WIDTH" -eq "$client_width" ] && [ "$menu" -gt 0 ] ||

@@ -36,11 +36,7 @@ client_at() { # dpi
     copy_prefix
     "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
         >/dev/null 2>&1 || fail "could not set the prefix's density to $dpi dpi"
-    (cd "$work/start" && HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" \
-        exec "$wine_run" "$program") >"$work/wine-$dpi.log" 2>&1 &
-    wine_pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
-    [ -n "$window" ] || fail "no window titled Лэмбэр appeared at $dpi dpi"
+    start_program "$dpi" "at $dpi dpi"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     menu=$((HEIGHT - scale * client_height))
     echo "at $dpi dpi the window is $WIDTH x $HEIGHT, its menu bar $menu px high"

@@ -1,7 +1,8 @@
 # What the Windows tests that start a program share, sourced once $prefix (the tests' Wine
 # prefix) and $wineserver are set: a scratch folder $work, removed at exit together with the X
 # server, the program started as $wine_pid and the Wine server of the prefix's copy; a home and a
-# start folder for it, and screenshots of its windows once they are drawn.
+# start folder for it, its start ($wine_run and $program set too), and screenshots of its windows
+# once they are drawn.
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -69,6 +70,16 @@ pcm.!default {
     type null
 }
 EOF
+}
+
+# Starts $program from $work/start with $work/home, its output in $work/wine-NAME.log, and sets
+# $window to its main window once that is shown; `what` says in a failure which start it was.
+start_program() { # name what
+    (cd "$work/start" && HOME="$work/home" PULSE_SERVER="unix:$work/no-sound-server" \
+        exec "$wine_run" "$program") >"$work/wine-$1.log" 2>&1 &
+    wine_pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Лэмбэр$' | head -n 1)
+    [ -n "$window" ] || fail "no window titled Лэмбэр appeared $2"
 }
 
 # Keeps the X window `id` as $work/NAME.pnm once it is drawn: two screenshots in a row alike.
