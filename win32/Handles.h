@@ -107,6 +107,8 @@ public:
     ~PaintScope() { EndPaint(window_, &paint_); }
 
     HDC dc() const { return paint_.hdc; }
+    // What this paint is to draw, in the window's client area.
+    const RECT& area() const { return paint_.rcPaint; }
 
 private:
     HWND window_;

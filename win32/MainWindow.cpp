@@ -156,7 +156,6 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
     createShortcuts();
     fitDrawing(); // the scale the buttons are made at
     createButtons();
-    onThemeChanged();
 }
 
 MainWindow::~MainWindow() = default;
@@ -211,9 +210,6 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
         return 0;
-    case WM_DRAWITEM:
-        onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
     case WM_TIMER:
         if (wParam == kAdvanceTimerId) {
             onAdvanceTimeout();
@@ -224,9 +220,6 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
-    case WM_THEMECHANGED:
-        onThemeChanged();
         return 0;
     case WM_CLOSE:
         onClose();
@@ -255,12 +248,9 @@ void MainWindow::createShortcuts() {
 // Every button at its designed place at the window's scale, with its font, as placeButtons puts
 // them.
 void MainWindow::createButtons() {
-    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        const LetterEntry* entry = findLetter(n);
-        letterButtons_[indexOf(n)] = createButton(
-            window_.get(), instance_, wideText(entry->buttonCaption), kLetterButtonId + n,
-            BS_OWNERDRAW, place(letterButtonRect(n)), scaledFonts_.font(kLetterButtonFont, scale_));
-    }
+    letterPad_ =
+        std::make_unique<LetterPad>(window_.get(), instance_, kLetterButtonId, scale_,
+                                    drawingOrigin_, scaledFonts_.font(kLetterButtonFont, scale_));
     const ButtonLook& learning = kScorePanel.learningMode;
     learningModeButton_ = createButton(
         window_.get(), instance_, wideText(learning.caption), kLearningModeButtonId, BS_PUSHBUTTON,
@@ -296,10 +286,10 @@ void MainWindow::fitDrawing() {
 // Puts every button at its designed place at the window's scale and gives it its font; moved
 // together, the buttons are redrawn once.
 void MainWindow::placeButtons() {
-    if (letterButtons_[0] == nullptr) {
+    if (testModeButton_ == nullptr) {
         return; // the window is still being created
     }
-    HDWP moves = BeginDeferWindowPos(kLetterCount + 2);
+    HDWP moves = BeginDeferWindowPos(3);
     const auto put = [&](HWND button, RECT area, const FontLook& look) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(scaledFonts_.font(look, scale_)),
                      FALSE);
@@ -314,9 +304,8 @@ void MainWindow::placeButtons() {
             SetWindowPos(button, nullptr, area.left, area.top, width, height, flags);
         }
     };
-    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        put(letterButtons_[indexOf(n)], place(letterButtonRect(n)), kLetterButtonFont);
-    }
+    moves = letterPad_->place(moves, scale_, drawingOrigin_,
+                              scaledFonts_.font(kLetterButtonFont, scale_));
     put(learningModeButton_, place(kScorePanel.learningMode.geometry, scorePanelInside()),
         kScorePanel.learningMode.font);
     put(testModeButton_, place(kScorePanel.testMode.geometry, scorePanelInside()),
@@ -462,15 +451,6 @@ void MainWindow::onCommand(int id) {
     }
 }
 
-void MainWindow::onDrawItem(const DRAWITEMSTRUCT& item) {
-    const LetterNumber n = static_cast<LetterNumber>(item.CtlID) - kLetterButtonId;
-    if (const LetterEntry* entry = findLetter(n)) {
-        drawButtonFace(item.hDC, buttonTheme_.get(), item,
-                       scaledFonts_.font(kLetterButtonFont, scale_), wideText(entry->buttonCaption),
-                       textColour(kLetterButtonTextColour));
-    }
-}
-
 void MainWindow::onSize() {
     fitDrawing();
 }
@@ -486,10 +466,6 @@ void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
     }
     scale_ = {0.0}; // fitted anew even where the new scale and place equal the old ones
     fitDrawing();
-}
-
-void MainWindow::onThemeChanged() {
-    buttonTheme_.reset(IsAppThemed() ? OpenThemeData(window_.get(), L"BUTTON") : nullptr);
 }
 
 // A closed window takes no more ticks: a quiz's pending advance is dropped with it.
@@ -536,8 +512,9 @@ void MainWindow::onPaint() {
 
 // Creation order is stacking order: pictures and title first, then the cards, then the score
 // panel; the buttons are child windows above all of it. Only what can reach the DC's clipping box
-// is drawn: each of the 62 buttons has the scene below it drawn for its see-through corners
-// (WM_PRINTCLIENT, clipped to the button), and most of the scene lies elsewhere.
+// is drawn: the letter pad and each mode button have the scene below them drawn for the gaps and
+// see-through corners between their faces (WM_PRINTCLIENT, clipped to what they repaint), and
+// most of the scene lies elsewhere.
 void MainWindow::paintScene(HDC dc) {
     RECT client{};
     GetClientRect(window_.get(), &client);

@@ -6,8 +6,9 @@
 // enterLearningMode and enterTestMode, the advance timer's tick into advanceTimerElapsed) and
 // carries out the TrainerView calls. The pictures, the title, the cards and the score panel are
 // painted by the window itself, so every text stands transparently on the picture below it; the
-// 62 buttons are real push buttons. Its window procedure only dispatches each message to a named
-// member function.
+// 60 letter buttons are one child window that draws and runs them all (win32/LetterPad.h), the
+// two mode buttons are real push buttons. Its window procedure only dispatches each message to a
+// named member function.
 //
 // The client area below the menu bar shows the drawing scaled uniformly to fit it (maximised,
 // fullscreen, resized by hand; see content/DrawingScale.h), times the screen's density, centred
@@ -25,11 +26,13 @@
 #include "win32/DesignedFonts.h"
 #include "win32/Dpi.h"
 #include "win32/Handles.h"
+#include "win32/LetterPad.h"
 #include "win32/Pictures.h"
 #include "win32/ScaledFonts.h"
 #include "win32/ScaledPictures.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <windows.h>
 
@@ -58,6 +61,7 @@ public:
     // in the client area.
     Scale scale() const { return scale_; }
     POINT drawingOrigin() const { return drawingOrigin_; }
+    const LetterPad& letterPad() const { return *letterPad_; }
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
     void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
@@ -86,10 +90,8 @@ private:
 
     void onPaint();
     void onCommand(int id);
-    void onDrawItem(const DRAWITEMSTRUCT& item);
     void onSize();
     void onDpiChanged(int dpi, const RECT& suggested);
-    void onThemeChanged();
     void onClose();
     void onDestroy();
 
@@ -126,8 +128,7 @@ private:
     bool fullScreen_ = false;
     bool painted_ = false; // whether the window has had its first paint
     WINDOWPLACEMENT placementBeforeFullScreen_{};
-    UniqueTheme buttonTheme_;
-    std::array<HWND, kLetterCount> letterButtons_{};
+    std::unique_ptr<LetterPad> letterPad_;
     HWND learningModeButton_ = nullptr;
     HWND testModeButton_ = nullptr;
 

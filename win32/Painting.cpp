@@ -114,35 +114,26 @@ void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit) {
                picture.height, SRCCOPY);
 }
 
-void drawButtonFace(HDC dc, HTHEME theme, const DRAWITEMSTRUCT& item, HFONT font,
+void drawButtonFace(HDC dc, HTHEME theme, RECT face, ButtonFaceState state, HFONT font,
                     const std::wstring& caption, COLORREF colour) {
-    RECT face = item.rcItem;
-    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    RECT text = face;
     if (theme != nullptr) {
-        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
-        // A themed face with rounded corners leaves them to what lies below the button: the
-        // parent draws that part of itself (see WM_PRINTCLIENT), else they would keep whatever
-        // was on the screen there before, such as the window at another scale.
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state)) {
-            RECT below = item.rcItem;
-            DrawThemeParentBackground(item.hwndItem, dc, &below);
-        }
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &face, nullptr);
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state.pressed ? PBS_PRESSED : PBS_NORMAL,
+                            &face, nullptr);
     } else {
-        DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    }
-    RECT text = item.rcItem;
-    if (pressed && theme == nullptr) {
-        OffsetRect(&text, 1, 1);
+        DrawFrameControl(dc, &face, DFC_BUTTON,
+                         DFCS_BUTTONPUSH | (state.pressed ? DFCS_PUSHED : 0));
+        if (state.pressed) {
+            OffsetRect(&text, 1, 1);
+        }
     }
     SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? colourRef(kWindowColours.greyText) : colour);
+    SetTextColor(dc, colour);
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
-        RECT focus = item.rcItem;
+    if (state.focused) {
+        RECT focus = face;
         InflateRect(&focus, -3, -3);
         DrawFocusRect(dc, &focus);
     }

@@ -24,7 +24,6 @@ struct WindowColours {
     Rgb midlight; // the client edge's inner lit edges
     Rgb shadow;   // the client edge's inner shaded edges
     Rgb text;     // TextColour::WindowText
-    Rgb greyText; // a disabled button's caption
 };
 
 constexpr const PaletteColour& lightPaletteColour(PaletteRole role) {
@@ -43,7 +42,6 @@ inline constexpr WindowColours kWindowColours{
     .midlight = lightPaletteColour(PaletteRole::Midlight).enabled,
     .shadow = lightPaletteColour(PaletteRole::Shadow).enabled,
     .text = lightPaletteColour(PaletteRole::WindowText).enabled,
-    .greyText = lightPaletteColour(PaletteRole::ButtonText).disabled,
 };
 
 COLORREF colourRef(Rgb colour);
@@ -66,10 +64,14 @@ void drawWrappedLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF col
 enum class PictureFit { Unscaled, Stretched };
 void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit);
 
-// A push button's face as the system draws it (themed where themes are on), with `caption`
-// centred on it in `colour`. Where the themed face lets the parent show through, the parent is
-// asked to draw itself there (WM_PRINTCLIENT).
-void drawButtonFace(HDC dc, HTHEME theme, const DRAWITEMSTRUCT& item, HFONT font,
+// A push button's face as the system draws it (themed where themes are on) in `face`, with
+// `caption` centred on it in `colour`. A themed face has see-through corners: what lies below the
+// button is drawn first.
+struct ButtonFaceState {
+    bool pressed = false;
+    bool focused = false; // the focus rectangle shown
+};
+void drawButtonFace(HDC dc, HTHEME theme, RECT face, ButtonFaceState state, HFONT font,
                     const std::wstring& caption, COLORREF colour);
 
 } // namespace lember::win32

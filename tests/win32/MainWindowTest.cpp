@@ -131,8 +131,6 @@ protected:
         pumpMessages();
     }
 
-    HWND letterButton(LetterNumber n) const { return GetDlgItem(window_.handle(), 1000 + n); }
-
     test::RecordingSoundPlayer player_;
     DesignedFonts fonts_{{}};
     Pictures pictures_{GetModuleHandleW(nullptr)};
@@ -169,7 +167,7 @@ TEST_F(MainWindowTest, TheDrawingIsScaledToFitTheClientAreaAndCentred) {
                 c.origin.y + scaledCoordinate(designed.y, c.factor),
                 c.origin.x + scaledCoordinate(designed.x + designed.width, c.factor),
                 c.origin.y + scaledCoordinate(designed.y + designed.height, c.factor)};
-            EXPECT_TRUE(sameRect(placeInParent(letterButton(n)), expected))
+            EXPECT_TRUE(sameRect(window_.letterPad().buttonRect(n), expected))
                 << "letter " << n << " at " << c.client.cx << " x " << c.client.cy;
         }
     }
@@ -194,7 +192,7 @@ TEST_F(MainWindowTest, TheSceneDrawnForAPartOfTheWindowIsTheWholeScenesThere) {
         };
         std::vector<RECT> parts;
         for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-            parts.push_back(placeInParent(letterButton(n)));
+            parts.push_back(window_.letterPad().buttonRect(n));
         }
         parts.push_back(placeInParent(GetDlgItem(window_.handle(), 2001)));
         parts.push_back(placeInParent(GetDlgItem(window_.handle(), 2002)));

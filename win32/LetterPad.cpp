@@ -1,0 +1,397 @@
+#include "win32/LetterPad.h"
+
+#include "content/WindowLayout.h"
+#include "win32/ErrorBox.h"
+#include "win32/Painting.h"
+#include "win32/WideText.h"
+
+#include <cstdlib>
+#include <limits>
+#include <uxtheme.h>
+#include <windowsx.h>
+
+namespace lember::win32 {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"LemberLetterPad";
+
+std::size_t indexOf(LetterNumber n) {
+    return static_cast<std::size_t>(n - 1);
+}
+
+void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+        return;
+    }
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&windowClass) == 0) {
+        throwLastError("RegisterClassExW(letter pad)");
+    }
+}
+
+bool overlaps(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool contains(const RECT& rect, POINT at) {
+    return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
+}
+
+// The button nearest to n's in the row above (`rowsDown` -1) or below (+1) in the designed
+// layout, or n itself where there is no such row.
+LetterNumber letterInNextRow(LetterNumber n, int rowsDown) {
+    const Rect from = letterButtonRect(n);
+    const int fromX = from.x + from.width / 2;
+    const int fromY = from.y + from.height / 2;
+    LetterNumber nearest = n;
+    int bestRowDistance = std::numeric_limits<int>::max();
+    int bestColumnDistance = std::numeric_limits<int>::max();
+    for (LetterNumber m = 1; m <= kLetterCount; ++m) {
+        const Rect to = letterButtonRect(m);
+        const int rowDistance = (to.y + to.height / 2 - fromY) * rowsDown;
+        const int columnDistance = std::abs(to.x + to.width / 2 - fromX);
+        if (rowDistance <= 0) {
+            continue;
+        }
+        if (rowDistance < bestRowDistance ||
+            (rowDistance == bestRowDistance && columnDistance < bestColumnDistance)) {
+            nearest = m;
+            bestRowDistance = rowDistance;
+            bestColumnDistance = columnDistance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+LetterPad::LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, POINT origin,
+                     HFONT font)
+    : parent_(parent), firstId_(firstId), font_(font) {
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        captions_[indexOf(n)] = wideText(findLetter(n)->buttonCaption);
+    }
+    registerWindowClass(instance, &LetterPad::windowProcedure);
+    const RECT area = layOut(scale, origin);
+    // Made where it goes, so that it is not moved again before the first frame.
+    HWND created = CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE, area.left,
+                                   area.top, area.right - area.left, area.bottom - area.top, parent,
+                                   nullptr, instance, this);
+    if (created == nullptr) {
+        throwLastError("CreateWindowExW(letter pad)");
+    }
+    onThemeChanged();
+}
+
+HDWP LetterPad::place(HDWP moves, Scale scale, POINT origin, HFONT font) {
+    font_ = font;
+    const RECT area = layOut(scale, origin);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (moves != nullptr) {
+        moves = DeferWindowPos(moves, handle(), nullptr, area.left, area.top, width, height, flags);
+    }
+    if (moves == nullptr) {
+        SetWindowPos(handle(), nullptr, area.left, area.top, width, height, flags);
+    }
+    InvalidateRect(handle(), nullptr, FALSE); // the same size may hold other buttons
+    return moves;
+}
+
+RECT LetterPad::buttonRect(LetterNumber n) const {
+    if (!isLetter(n)) {
+        return {};
+    }
+    RECT rect = buttons_[indexOf(n)];
+    MapWindowPoints(handle(), parent_, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT LetterPad::layOut(Scale scale, POINT origin) {
+    RECT area{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max(),
+              std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min()};
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        const RECT button = scale.rect(letterButtonRect(n), origin);
+        area = {std::min(area.left, button.left), std::min(area.top, button.top),
+                std::max(area.right, button.right), std::max(area.bottom, button.bottom)};
+        buttons_[indexOf(n)] = button;
+    }
+    for (RECT& button : buttons_) {
+        OffsetRect(&button, -area.left, -area.top);
+    }
+    return area;
+}
+
+LRESULT CALLBACK LetterPad::windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<LetterPad*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_.reset(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<LetterPad*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && self != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return guarded<LRESULT>(GetAncestor(window, GA_ROOT), 0,
+                            [&] { return self->dispatch(message, wParam, lParam); });
+}
+
+LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers every pixel
+    case WM_LBUTTONDOWN:
+        onMouseDown(at);
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(at);
+        return 0;
+    case WM_LBUTTONUP:
+        onMouseUp(at);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != handle()) {
+            onCaptureLost();
+        }
+        return 0;
+    case WM_CANCELMODE:
+        onCaptureLost();
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    case WM_KEYDOWN:
+        onKeyDown(wParam);
+        return 0;
+    case WM_KEYUP:
+        onKeyUp(wParam);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_BUTTON;
+    case WM_SETFOCUS:
+        onFocusChanged(true);
+        return 0;
+    case WM_KILLFOCUS:
+        onFocusChanged(false);
+        return 0;
+    case WM_UPDATEUISTATE:
+        invalidate(focused_); // the focus rectangle may come or go
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    case WM_THEMECHANGED:
+        onThemeChanged();
+        InvalidateRect(handle(), nullptr, FALSE);
+        return 0;
+    default:
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    }
+}
+
+// The first paint goes straight to the window, as the main window's does; every later one is
+// drawn off screen first, only as large as what it repaints, so that a button pressed does not
+// flicker through the scene below it.
+void LetterPad::onPaint() {
+    PaintScope paint(handle());
+    const RECT area = paint.area();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const bool first = !painted_;
+    painted_ = true;
+    if (first) {
+        draw(paint.dc(), area);
+        return;
+    }
+    UniqueMemoryDc buffer(CreateCompatibleDC(paint.dc()));
+    UniqueBitmap pixels(CreateCompatibleBitmap(paint.dc(), width, height));
+    if (!buffer || !pixels) {
+        draw(paint.dc(), area);
+        return;
+    }
+    SelectedObject selected(buffer.get(), pixels.get());
+    SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
+    draw(buffer.get(), area);
+    BitBlt(paint.dc(), area.left, area.top, width, height, buffer.get(), area.left, area.top,
+           SRCCOPY);
+}
+
+void LetterPad::draw(HDC dc, const RECT& area) {
+    drawParentBelow(dc, area);
+    const bool focusShown =
+        hasFocus_ && (SendMessageW(handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+    const COLORREF colour = textColour(kLetterButtonTextColour);
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        const RECT& button = buttons_[indexOf(n)];
+        if (!overlaps(button, area)) {
+            continue;
+        }
+        const ButtonFaceState state{.pressed = n == held_ && shownPressed_,
+                                    .focused = focusShown && n == focused_};
+        drawButtonFace(dc, theme_.get(), button, state, font_, captions_[indexOf(n)], colour);
+    }
+}
+
+// The scene between the buttons and in their see-through corners: the parent draws itself into
+// `dc`, clipped to `area`, with its own client area's coordinates.
+void LetterPad::drawParentBelow(HDC dc, const RECT& area) {
+    POINT corner{0, 0};
+    MapWindowPoints(handle(), parent_, &corner, 1);
+    SavedDcState state(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    OffsetViewportOrgEx(dc, -corner.x, -corner.y, nullptr);
+    SendMessageW(parent_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+}
+
+LetterNumber LetterPad::letterAt(POINT at) const {
+    for (LetterNumber n = 1; n <= kLetterCount; ++n) {
+        if (contains(buttons_[indexOf(n)], at)) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+// A press takes the focus as a push button does, on a button or between them.
+void LetterPad::onMouseDown(POINT at) {
+    if (GetFocus() != handle()) {
+        SetFocus(handle());
+    }
+    const LetterNumber n = letterAt(at);
+    if (n == 0 || held_ != 0) {
+        return;
+    }
+    moveFocus(n);
+    hold(n, false);
+    SetCapture(handle());
+}
+
+void LetterPad::onMouseMove(POINT at) {
+    if (held_ != 0 && !heldByKey_) {
+        setShownPressed(letterAt(at) == held_);
+    }
+}
+
+void LetterPad::onMouseUp(POINT at) {
+    if (held_ == 0 || heldByKey_) {
+        return;
+    }
+    const LetterNumber n = held_;
+    const bool onIt = letterAt(at) == n;
+    letGo();
+    ReleaseCapture();
+    if (onIt) {
+        click(n);
+    }
+}
+
+void LetterPad::onKeyDown(WPARAM key) {
+    if (held_ != 0) {
+        return; // the key repeating, or the mouse holding a button
+    }
+    switch (key) {
+    case VK_SPACE:
+        hold(focused_, true);
+        break;
+    case VK_LEFT:
+        moveFocus(focused_ > 1 ? focused_ - 1 : focused_);
+        break;
+    case VK_RIGHT:
+        moveFocus(focused_ < kLetterCount ? focused_ + 1 : focused_);
+        break;
+    case VK_UP:
+        moveFocus(letterInNextRow(focused_, -1));
+        break;
+    case VK_DOWN:
+        moveFocus(letterInNextRow(focused_, +1));
+        break;
+    default:
+        break;
+    }
+}
+
+void LetterPad::onKeyUp(WPARAM key) {
+    if (key != VK_SPACE || held_ == 0 || !heldByKey_) {
+        return;
+    }
+    const LetterNumber n = held_;
+    letGo();
+    click(n);
+}
+
+// Another window took the mouse (a menu, a message box): the held button comes up unclicked.
+void LetterPad::onCaptureLost() {
+    if (held_ != 0 && !heldByKey_) {
+        letGo();
+    }
+}
+
+// Focus gone with Space held lets the button come up unclicked, as a push button does.
+void LetterPad::onFocusChanged(bool hasFocus) {
+    hasFocus_ = hasFocus;
+    if (!hasFocus && held_ != 0 && heldByKey_) {
+        letGo();
+    }
+    invalidate(focused_);
+}
+
+void LetterPad::onThemeChanged() {
+    theme_.reset(IsAppThemed() ? OpenThemeData(handle(), L"BUTTON") : nullptr);
+}
+
+void LetterPad::hold(LetterNumber n, bool byKey) {
+    held_ = n;
+    heldByKey_ = byKey;
+    shownPressed_ = true;
+    invalidate(n);
+}
+
+void LetterPad::letGo() {
+    invalidate(held_);
+    held_ = 0;
+    heldByKey_ = false;
+    shownPressed_ = false;
+}
+
+void LetterPad::setShownPressed(bool shown) {
+    if (shownPressed_ != shown) {
+        shownPressed_ = shown;
+        invalidate(held_);
+    }
+}
+
+void LetterPad::moveFocus(LetterNumber n) {
+    if (n != focused_) {
+        invalidate(focused_);
+        focused_ = n;
+        invalidate(focused_);
+    }
+}
+
+void LetterPad::click(LetterNumber n) {
+    SendMessageW(parent_, WM_COMMAND, MAKEWPARAM(firstId_ + n, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(handle()));
+}
+
+void LetterPad::invalidate(LetterNumber n) {
+    if (isLetter(n)) {
+        InvalidateRect(handle(), &buttons_[indexOf(n)], FALSE);
+    }
+}
+
+} // namespace lember::win32

@@ -1,0 +1,91 @@
+#pragma once
+
+// The 60 letter buttons as one child window. Each is drawn as the system draws a push button
+// (themed where themes are on), its caption in the letters' colour, over the scene its parent
+// draws below it, and each behaves as a push button: it tells the parent of a click with
+// WM_COMMAND, BN_CLICKED and the button's own identifier, as 60 button windows would.
+//
+// One window rather than 60, as a toolkit draws its buttons inside one native window: every child
+// window costs its creation and a paint of its own with the scene drawn again below its corners,
+// and for 60 buttons that was a quarter of the program's start-up under Wine.
+//
+// The mouse: a button pressed shows itself pressed while the pointer stays on it, and clicks when
+// released on it. The keyboard: a click gives the pad the focus and that button the focus
+// rectangle; Space presses the button with the focus, and the arrow keys move the focus to the
+// next letter (Left, Right) or to the nearest button in the row above or below (Up, Down).
+
+#include "content/LetterCatalogue.h"
+#include "win32/Dpi.h"
+#include "win32/Handles.h"
+
+#include <array>
+#include <string>
+#include <windows.h>
+
+namespace lember::win32 {
+
+class LetterPad {
+public:
+    // Made in `parent` at the buttons' places for `scale`, with the drawing's top-left corner at
+    // `origin` in the parent's client area; button n tells its clicks as `firstId + n`. The parent
+    // draws what lies below the buttons when asked with WM_PRINTCLIENT.
+    LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, POINT origin, HFONT font);
+    LetterPad(const LetterPad&) = delete;
+    LetterPad& operator=(const LetterPad&) = delete;
+
+    HWND handle() const { return window_.get(); }
+
+    // Moves the buttons to their places for `scale` and `origin` with their captions in `font`,
+    // with the other moves in `moves` (or at once when it is null); returns what DeferWindowPos
+    // returned, as it would for any window.
+    HDWP place(HDWP moves, Scale scale, POINT origin, HFONT font);
+    // Where button n lies in the parent's client area.
+    RECT buttonRect(LetterNumber n) const;
+    // The letter whose button has or last had the focus.
+    LetterNumber focusedLetter() const { return focused_; }
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void onPaint();
+    void onMouseDown(POINT at);
+    void onMouseMove(POINT at);
+    void onMouseUp(POINT at);
+    void onKeyDown(WPARAM key);
+    void onKeyUp(WPARAM key);
+    void onCaptureLost();
+    void onFocusChanged(bool hasFocus);
+    void onThemeChanged();
+
+    // Buttons laid out for `scale` and `origin`; returns the pad's own place in the parent.
+    RECT layOut(Scale scale, POINT origin);
+    void draw(HDC dc, const RECT& area);
+    void drawParentBelow(HDC dc, const RECT& area);
+    // The button under `at` in the pad's client area, or 0 where none is.
+    LetterNumber letterAt(POINT at) const;
+    void hold(LetterNumber n, bool byKey);
+    void letGo();
+    void setShownPressed(bool shown);
+    void moveFocus(LetterNumber n);
+    void click(LetterNumber n);
+    void invalidate(LetterNumber n);
+
+    HWND parent_;
+    int firstId_;
+    UniqueWindow window_;
+    UniqueTheme theme_;
+    HFONT font_;
+    bool painted_ = false;
+    std::array<RECT, kLetterCount> buttons_{}; // in the pad's client area
+    std::array<std::wstring, kLetterCount> captions_;
+
+    bool hasFocus_ = false;
+    LetterNumber focused_ = 1;
+    LetterNumber held_ = 0; // the button the mouse or Space holds down, or 0
+    bool heldByKey_ = false;
+    bool shownPressed_ = false; // held and, for the mouse, with the pointer on it
+};
+
+} // namespace lember::win32
