@@ -1,5 +1,6 @@
 #include "win32/LetterPad.h"
 
+#include "content/CardLayout.h"
 #include "content/WindowLayout.h"
 #include "win32/ErrorBox.h"
 #include "win32/Painting.h"
