@@ -92,26 +92,14 @@ void drawWrappedLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF col
 }
 
 void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit) {
-    if (!picture.bitmap) {
+    if (!picture) {
         return;
     }
-    UniqueMemoryDc source(CreateCompatibleDC(dc));
-    if (!source) {
-        return;
-    }
-    SelectedObject selected(source.get(), picture.bitmap.get());
     SavedDcState state(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     const int width = fit == PictureFit::Stretched ? box.right - box.left : picture.width;
     const int height = fit == PictureFit::Stretched ? box.bottom - box.top : picture.height;
-    if (width == picture.width && height == picture.height) {
-        BitBlt(dc, box.left, box.top, width, height, source.get(), 0, 0, SRCCOPY);
-        return;
-    }
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, box.left, box.top, width, height, source.get(), 0, 0, picture.width,
-               picture.height, SRCCOPY);
+    copyPicture(dc, picture, {box.left, box.top, box.left + width, box.top + height});
 }
 
 void drawButtonFace(HDC dc, HTHEME theme, RECT face, ButtonFaceState state, HFONT font,

@@ -67,22 +67,41 @@ Picture pictureFromPixels(const void* bytes, std::size_t size) {
     if ((size - header.biSize) / stride < rows) {
         return {};
     }
-    std::uint32_t* pixels = nullptr;
-    Picture picture = newPicture(header.biWidth, static_cast<int>(height), pixels);
-    if (!picture.bitmap) {
-        return {};
-    }
-    const auto* first = static_cast<const std::uint8_t*>(bytes) + header.biSize;
-    for (std::size_t y = 0; y < rows; ++y) {
-        // A positive height stores the bottom row first.
-        const std::uint8_t* from = first + stride * (header.biHeight > 0 ? rows - 1 - y : y);
-        std::uint32_t* to = pixels + width * y;
-        for (std::size_t x = 0; x < width; ++x, from += 3) {
-            to[x] = static_cast<std::uint32_t>(from[0]) | static_cast<std::uint32_t>(from[1]) << 8 |
-                    static_cast<std::uint32_t>(from[2]) << 16;
-        }
-    }
+    Picture picture;
+    picture.storedPixels = static_cast<const BITMAPINFO*>(bytes);
+    picture.width = header.biWidth;
+    picture.height = static_cast<int>(height);
     return picture;
+}
+
+bool copyPicture(HDC dc, const Picture& picture, RECT target) {
+    const int width = target.right - target.left;
+    const int height = target.bottom - target.top;
+    if (!picture || width <= 0 || height <= 0) {
+        return false;
+    }
+    const bool scaled = width != picture.width || height != picture.height;
+    if (scaled) {
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+    }
+    if (picture.storedPixels != nullptr) {
+        const BITMAPINFO* format = picture.storedPixels;
+        const auto* rows = reinterpret_cast<const std::uint8_t*>(format) + format->bmiHeader.biSize;
+        const int copied =
+            StretchDIBits(dc, target.left, target.top, width, height, 0, 0, picture.width,
+                          picture.height, rows, format, DIB_RGB_COLORS, SRCCOPY);
+        return copied > 0 && copied != static_cast<int>(GDI_ERROR);
+    }
+    UniqueMemoryDc source(CreateCompatibleDC(dc));
+    if (!source) {
+        return false;
+    }
+    SelectedObject selected(source.get(), picture.bitmap.get());
+    return scaled ? StretchBlt(dc, target.left, target.top, width, height, source.get(), 0, 0,
+                               picture.width, picture.height, SRCCOPY) != 0
+                  : BitBlt(dc, target.left, target.top, width, height, source.get(), 0, 0,
+                           SRCCOPY) != 0;
 }
 
 std::wstring pictureResourceName(std::string_view fileName) {

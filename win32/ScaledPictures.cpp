@@ -11,7 +11,7 @@ const Picture& pictureSource(Pictures& pictures, std::string_view fileName, Scal
                              SIZE& designedSize) {
     if (scale.factor > 1.0) {
         const Picture& doubled = pictures.picture(doubleSizeFileName(fileName));
-        if (doubled.bitmap) {
+        if (doubled) {
             designedSize = {(doubled.width + 1) / 2, (doubled.height + 1) / 2};
             return doubled;
         }
@@ -22,25 +22,22 @@ const Picture& pictureSource(Pictures& pictures, std::string_view fileName, Scal
 }
 
 Picture scaledPicture(const Picture& source, int width, int height) {
-    if (!source.bitmap || width <= 0 || height <= 0) {
+    if (!source || width <= 0 || height <= 0) {
         return {};
     }
     std::uint32_t* pixels = nullptr;
     Picture scaled = newPicture(width, height, pixels);
-    UniqueMemoryDc from(CreateCompatibleDC(nullptr));
     UniqueMemoryDc to(CreateCompatibleDC(nullptr));
-    if (!scaled.bitmap || !from || !to) {
+    if (!scaled.bitmap || !to) {
         return {};
     }
+    bool copied = false;
     {
-        SelectedObject readFrom(from.get(), source.bitmap.get());
         SelectedObject writeTo(to.get(), scaled.bitmap.get());
-        SetStretchBltMode(to.get(), HALFTONE);
-        SetBrushOrgEx(to.get(), 0, 0, nullptr);
-        if (!StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, source.width,
-                        source.height, SRCCOPY)) {
-            return {};
-        }
+        copied = copyPicture(to.get(), source, {0, 0, width, height});
+    }
+    if (!copied) {
+        return {};
     }
     return scaled;
 }

@@ -23,20 +23,40 @@ TEST(PicturesStartUp, LoadComAndWicWithTheFirstPictureDecoded) {
     ASSERT_FALSE(loaded(L"ole32.dll") || loaded(L"windowscodecs.dll"))
         << "COM was loaded before the test began";
     Pictures pictures(GetModuleHandleW(nullptr));
-    EXPECT_FALSE(pictures.picture("missing.jpg").bitmap);
+    EXPECT_FALSE(pictures.picture("missing.jpg"));
     EXPECT_FALSE(loaded(L"ole32.dll"));
     EXPECT_FALSE(loaded(L"windowscodecs.dll"));
-    EXPECT_TRUE(pictures.picture("pixels.jpg").bitmap);
+    EXPECT_TRUE(pictures.picture("pixels.jpg"));
     EXPECT_FALSE(loaded(L"ole32.dll")) << "a picture stored as pixels loaded COM";
     EXPECT_FALSE(loaded(L"windowscodecs.dll"));
-    EXPECT_TRUE(pictures.picture("card01.jpg").bitmap);
+    EXPECT_TRUE(pictures.picture("card01.jpg"));
     EXPECT_TRUE(loaded(L"windowscodecs.dll"));
 }
 
-std::uint32_t pixelAt(const Picture& picture, int x, int y) {
-    BITMAP bitmap{};
-    GetObjectW(picture.bitmap.get(), sizeof(bitmap), &bitmap);
-    return static_cast<const std::uint32_t*>(bitmap.bmBits)[y * picture.width + x] & 0xFFFFFFu;
+// The picture as it draws, 0x00RRGGBB a pixel, row by row from the top; nothing for a picture
+// that does not draw.
+std::vector<std::uint32_t> drawnPixels(const Picture& picture, int width, int height) {
+    std::uint32_t* bits = nullptr;
+    const Picture target = newPicture(width, height, bits);
+    UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!target.bitmap || !dc) {
+        ADD_FAILURE() << "no bitmap to draw the picture into";
+        return {};
+    }
+    SelectedObject selected(dc.get(), target.bitmap.get());
+    if (!copyPicture(dc.get(), picture, {0, 0, width, height})) {
+        return {};
+    }
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(bits, bits + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : pixels) {
+        pixel &= 0xFFFFFFu;
+    }
+    return pixels;
+}
+
+std::vector<std::uint32_t> drawnPixels(const Picture& picture) {
+    return drawnPixels(picture, picture.width, picture.height);
 }
 
 // The bytes of a BITMAP resource: the header, then 24-bit rows padded to four bytes.
@@ -68,17 +88,21 @@ PixelResource threeByTwo(bool bottomUp) {
     return resource;
 }
 
+// Drawn straight from the bytes, which no copy stands in for.
 TEST(PicturesFromPixels, KeepEachPixelInItsPlaceWhicheverWayTheRowsRun) {
     for (const bool bottomUp : {true, false}) {
         const std::vector<std::uint8_t> bytes = threeByTwo(bottomUp).bytes();
         const Picture picture = pictureFromPixels(bytes.data(), bytes.size());
-        ASSERT_TRUE(picture.bitmap) << bottomUp;
+        ASSERT_TRUE(picture) << bottomUp;
+        EXPECT_FALSE(picture.bitmap) << "the pixels were copied";
         EXPECT_EQ(picture.width, 3);
         EXPECT_EQ(picture.height, 2);
-        EXPECT_EQ(pixelAt(picture, 0, 0), 0x030201u) << bottomUp;
-        EXPECT_EQ(pixelAt(picture, 2, 0), 0x232221u) << bottomUp;
-        EXPECT_EQ(pixelAt(picture, 0, 1), 0x333231u) << bottomUp;
-        EXPECT_EQ(pixelAt(picture, 2, 1), 0x535251u) << bottomUp;
+        const std::vector<std::uint32_t> drawn = drawnPixels(picture);
+        ASSERT_EQ(drawn.size(), 6u) << bottomUp;
+        EXPECT_EQ(drawn[0], 0x030201u) << bottomUp;
+        EXPECT_EQ(drawn[2], 0x232221u) << bottomUp;
+        EXPECT_EQ(drawn[3], 0x333231u) << bottomUp;
+        EXPECT_EQ(drawn[5], 0x535251u) << bottomUp;
     }
 }
 
@@ -103,12 +127,13 @@ TEST(PicturesFromPixels, GiveNothingForBytesThatAreNotWholeTwentyFourBitRows) {
         spoil(resource);
         const std::vector<std::uint8_t> bytes = resource.bytes();
         const Picture picture = pictureFromPixels(bytes.data(), bytes.size());
-        EXPECT_FALSE(picture.bitmap) << name;
+        EXPECT_FALSE(picture) << name;
         EXPECT_EQ(picture.width, 0) << name;
+        EXPECT_TRUE(drawnPixels(picture, 3, 2).empty()) << name;
     }
     const std::vector<std::uint8_t> whole = threeByTwo(true).bytes();
-    EXPECT_FALSE(pictureFromPixels(whole.data(), sizeof(BITMAPINFOHEADER) - 1).bitmap);
-    EXPECT_FALSE(pictureFromPixels(nullptr, 0).bitmap);
+    EXPECT_FALSE(pictureFromPixels(whole.data(), sizeof(BITMAPINFOHEADER) - 1));
+    EXPECT_FALSE(pictureFromPixels(nullptr, 0));
 }
 
 // The card stored as pixels, decoded when the test was built, against the same card's file
@@ -117,19 +142,18 @@ TEST(PicturesFromPixels, DrawAPictureStoredAsPixelsAsItsFileDecodes) {
     Pictures pictures(GetModuleHandleW(nullptr));
     const Picture& pixels = pictures.picture("pixels.jpg");
     const Picture& decoded = pictures.picture("card01.jpg");
-    ASSERT_TRUE(pixels.bitmap);
+    ASSERT_TRUE(pixels);
     ASSERT_TRUE(decoded.bitmap);
     ASSERT_EQ(pixels.width, decoded.width);
     ASSERT_EQ(pixels.height, decoded.height);
+    const std::vector<std::uint32_t> stored = drawnPixels(pixels);
+    const std::vector<std::uint32_t> fromFile = drawnPixels(decoded);
+    ASSERT_EQ(stored.size(), fromFile.size());
     double difference = 0;
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::uint32_t a = pixelAt(pixels, x, y);
-            const std::uint32_t b = pixelAt(decoded, x, y);
-            for (int shift : {0, 8, 16}) {
-                difference += std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                       static_cast<int>((b >> shift) & 0xFF));
-            }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            difference += std::abs(static_cast<int>((stored[i] >> shift) & 0xFF) -
+                                   static_cast<int>((fromFile[i] >> shift) & 0xFF));
         }
     }
     difference /= 3.0 * pixels.width * pixels.height;
@@ -150,7 +174,7 @@ TEST(Pictures, DecodeEachFileOnceAndGiveNothingForWhatDoesNotDecode) {
     EXPECT_EQ(&pictures.picture("card01.jpg"), &card) << "decoded again";
     for (const char* name : {"broken@2x.jpg", "missing.jpg", ""}) {
         const Picture& none = pictures.picture(name);
-        EXPECT_FALSE(none.bitmap) << name;
+        EXPECT_FALSE(none) << name;
         EXPECT_EQ(none.width, 0) << name;
         EXPECT_EQ(none.height, 0) << name;
     }
