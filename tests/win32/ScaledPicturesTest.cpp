@@ -126,6 +126,24 @@ TEST_F(ScaledPicturesTest, TheCopiesOfTheCurrentAndThePreviousScaleAreKept) {
     EXPECT_EQ(scaled_.picture("card01.jpg", {1.5}).bitmap.get(), atOneAndAHalf);
 }
 
+// A picture drawn from pixels stored elsewhere scales as the same pixels in a bitmap do, smaller
+// (a window below its designed size) and larger.
+TEST_F(ScaledPicturesTest, APictureStoredAsPixelsScalesAsABitmapOfThemDoes) {
+    const Picture& stored = pictures_.picture("pixels.jpg");
+    ASSERT_TRUE(stored);
+    ASSERT_FALSE(stored.bitmap);
+    const Picture copied = scaledPicture(stored, stored.width, stored.height);
+    ASSERT_TRUE(copied.bitmap);
+    for (const double factor : {0.5, 0.75, 1.5}) {
+        const int width = Scale{factor}.px(stored.width);
+        const int height = Scale{factor}.px(stored.height);
+        const Picture fromStored = scaledPicture(stored, width, height);
+        const Picture fromBitmap = scaledPicture(copied, width, height);
+        ASSERT_EQ(fromStored.width, width) << factor;
+        EXPECT_LT(meanDifference(fromStored, fromBitmap), 0.5) << factor;
+    }
+}
+
 TEST(ScaledPicture, NothingToScaleGivesAnEmptyPicture) {
     const Picture empty;
     EXPECT_FALSE(scaledPicture(empty, 10, 10).bitmap);
