@@ -3,6 +3,7 @@
 #include "content/CardLayout.h"
 #include "content/WindowLayout.h"
 #include "win32/ErrorBox.h"
+#include "win32/OwnedWindow.h"
 #include "win32/Painting.h"
 #include "win32/WideText.h"
 
@@ -19,25 +20,6 @@ constexpr wchar_t kWindowClass[] = L"LemberLetterPad";
 
 std::size_t indexOf(LetterNumber n) {
     return static_cast<std::size_t>(n - 1);
-}
-
-void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kWindowClass, &windowClass)) {
-        return;
-    }
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&windowClass) == 0) {
-        throwLastError("RegisterClassExW(letter pad)");
-    }
-}
-
-bool overlaps(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 bool contains(const RECT& rect, POINT at) {
@@ -78,7 +60,7 @@ LetterPad::LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, 
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
         captions_[indexOf(n)] = wideText(findLetter(n)->buttonCaption);
     }
-    registerWindowClass(instance, &LetterPad::windowProcedure);
+    registerWindowClass(instance, kWindowClass, &ownedWindowProcedure<LetterPad>);
     const RECT area = layOut(scale, origin);
     // Made where it goes, so that it is not moved again before the first frame.
     HWND created = CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE, area.left,
@@ -128,27 +110,6 @@ RECT LetterPad::layOut(Scale scale, POINT origin) {
         OffsetRect(&button, -area.left, -area.top);
     }
     return area;
-}
-
-LRESULT CALLBACK LetterPad::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<LetterPad*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<LetterPad*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self != nullptr) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return guarded<LRESULT>(GetAncestor(window, GA_ROOT), 0,
-                            [&] { return self->dispatch(message, wParam, lParam); });
 }
 
 LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,33 +164,17 @@ LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The first paint goes straight to the window, as the main window's does; every later one is
-// drawn off screen first, only as large as what it repaints, so that a button pressed does not
-// flicker through the scene below it.
+// drawn off screen first, so that a button pressed does not flicker through the scene below it.
 void LetterPad::onPaint() {
     PaintScope paint(handle());
     const RECT area = paint.area();
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) {
-        return;
-    }
     const bool first = !painted_;
     painted_ = true;
     if (first) {
         draw(paint.dc(), area);
-        return;
+    } else {
+        drawBuffered(paint.dc(), area, [&](HDC dc) { draw(dc, area); });
     }
-    UniqueMemoryDc buffer(CreateCompatibleDC(paint.dc()));
-    UniqueBitmap pixels(CreateCompatibleBitmap(paint.dc(), width, height));
-    if (!buffer || !pixels) {
-        draw(paint.dc(), area);
-        return;
-    }
-    SelectedObject selected(buffer.get(), pixels.get());
-    SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
-    draw(buffer.get(), area);
-    BitBlt(paint.dc(), area.left, area.top, width, height, buffer.get(), area.left, area.top,
-           SRCCOPY);
 }
 
 void LetterPad::draw(HDC dc, const RECT& area) {

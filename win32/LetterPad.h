@@ -45,8 +45,8 @@ public:
     LetterNumber focusedLetter() const { return focused_; }
 
 private:
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
+    template <typename Owner>
+    friend LRESULT CALLBACK ownedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     void onPaint();

@@ -5,6 +5,7 @@
 #include "content/WindowLayout.h"
 #include "win32/AboutDialog.h"
 #include "win32/ErrorBox.h"
+#include "win32/OwnedWindow.h"
 #include "win32/Painting.h"
 #include "win32/WideText.h"
 
@@ -15,6 +16,7 @@ namespace lember::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"LemberMainWindow";
+constexpr int kIconId = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = 0;
 
@@ -30,25 +32,6 @@ constexpr UINT_PTR kAdvanceTimerId = 1;
 
 std::size_t indexOf(LetterNumber n) {
     return static_cast<std::size_t>(n - 1);
-}
-
-void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, kWindowClass, &windowClass)) {
-        return;
-    }
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClass.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&windowClass) == 0) {
-        throwLastError("RegisterClassExW");
-    }
 }
 
 // The outer size of a window whose client area is the designed size, menu bar included.
@@ -112,10 +95,6 @@ UniqueMenu createMenuBar() {
     return bar;
 }
 
-bool overlaps(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Where a label drawn at `at` with a font `height` pixels high can put ink, with room to spare:
 // from a height left of and above its origin down to three heights below it, and to the client
 // area's right edge, however long its text.
@@ -136,7 +115,7 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
     : instance_(instance), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_),
       scaledFonts_(fonts), scaledPictures_(pictures) {
     cardTextVisible_.fill(true);
-    registerWindowClass(instance_, &MainWindow::windowProcedure);
+    registerWindowClass(instance_, kWindowClass, &ownedWindowProcedure<MainWindow>, kIconId);
     const SIZE frame = frameSize(dpi_);
     UniqueMenu menu = createMenuBar();
     HWND created = CreateWindowExW(kWindowExStyle, kWindowClass, wideText(program::kName).c_str(),
@@ -167,26 +146,6 @@ void MainWindow::show(int showCommand) {
 
 bool MainWindow::translateShortcut(MSG& message) {
     return shortcuts_ && TranslateAcceleratorW(window_.get(), shortcuts_.get(), &message) != 0;
-}
-
-LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self != nullptr) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return guarded<LRESULT>(window, 0, [&] { return self->dispatch(message, wParam, lParam); });
 }
 
 LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -478,35 +437,18 @@ void MainWindow::onDestroy() {
     PostQuitMessage(0);
 }
 
+// The first paint goes straight to the window: nothing of the window is on the screen yet for its
+// layers to flicker over, and without a buffer the first frame comes sooner and takes less memory.
+// Every later paint is drawn off screen first, so that a repaint never flickers through its
+// layers.
 void MainWindow::onPaint() {
     PaintScope paint(window_.get());
-    RECT client{};
-    GetClientRect(window_.get(), &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    // The first paint goes straight to the window: nothing of the window is on the screen yet
-    // for its layers to flicker over, and without a buffer the size of the window the first frame
-    // comes sooner and takes less memory. Every later paint is drawn off screen first, so that a
-    // repaint never flickers through its layers.
     const bool first = !painted_;
     painted_ = true;
     if (first) {
         paintScene(paint.dc());
-        return;
-    }
-    UniqueMemoryDc buffer(CreateCompatibleDC(paint.dc()));
-    UniqueBitmap pixels(CreateCompatibleBitmap(paint.dc(), width, height));
-    if (!buffer || !pixels) {
-        paintScene(paint.dc());
-        return;
-    }
-    {
-        SelectedObject selected(buffer.get(), pixels.get());
-        paintScene(buffer.get());
-        BitBlt(paint.dc(), 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
+    } else {
+        drawBuffered(paint.dc(), paint.area(), [this](HDC dc) { paintScene(dc); });
     }
 }
 

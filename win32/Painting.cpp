@@ -41,6 +41,28 @@ void drawClientEdge(HDC dc, RECT& area) {
 
 } // namespace
 
+bool overlaps(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void drawBuffered(HDC dc, const RECT& area, const std::function<void(HDC)>& draw) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    UniqueMemoryDc buffer(CreateCompatibleDC(dc));
+    UniqueBitmap pixels(buffer ? CreateCompatibleBitmap(dc, width, height) : nullptr);
+    if (!pixels) {
+        draw(dc);
+        return;
+    }
+    SelectedObject selected(buffer.get(), pixels.get());
+    SetViewportOrgEx(buffer.get(), -area.left, -area.top, nullptr);
+    draw(buffer.get());
+    BitBlt(dc, area.left, area.top, width, height, buffer.get(), area.left, area.top, SRCCOPY);
+}
+
 COLORREF colourRef(Rgb colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }

@@ -8,6 +8,7 @@
 #include "win32/Dpi.h"
 #include "win32/Pictures.h"
 
+#include <functional>
 #include <string>
 #include <windows.h>
 
@@ -43,6 +44,14 @@ inline constexpr WindowColours kWindowColours{
     .shadow = lightPaletteColour(PaletteRole::Shadow).enabled,
     .text = lightPaletteColour(PaletteRole::WindowText).enabled,
 };
+
+// Whether two rectangles share a pixel.
+bool overlaps(const RECT& a, const RECT& b);
+
+// Has `draw` paint `area` of `dc` on a buffer first, in the same coordinates, and copies the
+// buffer there: what `draw` paints in layers reaches the screen at once, so a repaint does not
+// flicker through them. Without memory for a buffer, `draw` paints on `dc` itself.
+void drawBuffered(HDC dc, const RECT& area, const std::function<void(HDC)>& draw);
 
 COLORREF colourRef(Rgb colour);
 // A table colour; WindowText is the program's own window text colour.
