@@ -3,6 +3,7 @@
 #include "content/CardLayout.h"
 #include "content/WindowLayout.h"
 #include "win32/ErrorBox.h"
+#include "win32/LetterPadAccessible.h"
 #include "win32/OwnedWindow.h"
 #include "win32/Painting.h"
 #include "win32/WideText.h"
@@ -17,10 +18,8 @@ namespace lember::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"LemberLetterPad";
-
-std::size_t indexOf(LetterNumber n) {
-    return static_cast<std::size_t>(n - 1);
-}
+// A click asked for by assistive technology, for the button wParam.
+constexpr UINT kClickMessage = WM_APP + 1;
 
 bool contains(const RECT& rect, POINT at) {
     return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
@@ -70,6 +69,12 @@ LetterPad::LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, 
         throwLastError("CreateWindowExW(letter pad)");
     }
     onThemeChanged();
+}
+
+// The window's destruction no longer reaches this object (see Handles.h), so what it would do at
+// WM_DESTROY is done here.
+LetterPad::~LetterPad() {
+    dropAccessible();
 }
 
 HDWP LetterPad::place(HDWP moves, Scale scale, POINT origin, HFONT font) {
@@ -154,6 +159,22 @@ LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UPDATEUISTATE:
         invalidate(focused_); // the focus rectangle may come or go
         return DefWindowProcW(handle(), message, wParam, lParam);
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+            if (accessible_ == nullptr) {
+                accessible_ = new LetterPadAccessible(*this);
+            }
+            return accessible_->answer(wParam);
+        }
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    case kClickMessage:
+        if (isLetter(static_cast<LetterNumber>(wParam))) {
+            click(static_cast<LetterNumber>(wParam));
+        }
+        return 0;
+    case WM_DESTROY: // with its parent, before this object
+        dropAccessible();
+        return 0;
     case WM_THEMECHANGED:
         onThemeChanged();
         InvalidateRect(handle(), nullptr, FALSE);
@@ -294,6 +315,9 @@ void LetterPad::onFocusChanged(bool hasFocus) {
         letGo();
     }
     invalidate(focused_);
+    if (hasFocus) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, handle(), OBJID_CLIENT, focused_);
+    }
 }
 
 void LetterPad::onThemeChanged() {
@@ -304,20 +328,21 @@ void LetterPad::hold(LetterNumber n, bool byKey) {
     held_ = n;
     heldByKey_ = byKey;
     shownPressed_ = true;
-    invalidate(n);
+    showStateOf(n);
 }
 
 void LetterPad::letGo() {
-    invalidate(held_);
+    const LetterNumber n = held_;
     held_ = 0;
     heldByKey_ = false;
     shownPressed_ = false;
+    showStateOf(n);
 }
 
 void LetterPad::setShownPressed(bool shown) {
     if (shownPressed_ != shown) {
         shownPressed_ = shown;
-        invalidate(held_);
+        showStateOf(held_);
     }
 }
 
@@ -326,12 +351,46 @@ void LetterPad::moveFocus(LetterNumber n) {
         invalidate(focused_);
         focused_ = n;
         invalidate(focused_);
+        if (hasFocus_) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, handle(), OBJID_CLIENT, focused_);
+        }
     }
+}
+
+void LetterPad::focusLetter(LetterNumber n) {
+    if (!isLetter(n)) {
+        return;
+    }
+    moveFocus(n);
+    if (GetFocus() != handle()) {
+        SetFocus(handle());
+    }
+}
+
+bool LetterPad::clickLater(LetterNumber n) {
+    return isLetter(n) && PostMessageW(handle(), kClickMessage, static_cast<WPARAM>(n), 0) != 0;
 }
 
 void LetterPad::click(LetterNumber n) {
     SendMessageW(parent_, WM_COMMAND, MAKEWPARAM(firstId_ + n, BN_CLICKED),
                  reinterpret_cast<LPARAM>(handle()));
+}
+
+// Assistive technology's references to the pad's object stay valid and get no more answers.
+void LetterPad::dropAccessible() {
+    if (accessible_ != nullptr) {
+        accessible_->disconnect();
+        accessible_->Release();
+        accessible_ = nullptr;
+    }
+}
+
+// Button n redrawn, and assistive technology told that its state changed.
+void LetterPad::showStateOf(LetterNumber n) {
+    if (isLetter(n)) {
+        invalidate(n);
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, handle(), OBJID_CLIENT, n);
+    }
 }
 
 void LetterPad::invalidate(LetterNumber n) {

@@ -7,12 +7,13 @@
 //
 // One window rather than 60, as a toolkit draws its buttons inside one native window: every child
 // window costs its creation and a paint of its own with the scene drawn again below its corners,
-// and for 60 buttons that was a quarter of the program's start-up under Wine.
+// and for 60 buttons that was nearly a third of the program's start-up under Wine.
 //
 // The mouse: a button pressed shows itself pressed while the pointer stays on it, and clicks when
 // released on it. The keyboard: a click gives the pad the focus and that button the focus
 // rectangle; Space presses the button with the focus, and the arrow keys move the focus to the
 // next letter (Left, Right) or to the nearest button in the row above or below (Up, Down).
+// Assistive technology finds each button, its caption and its state (win32/LetterPadAccessible.h).
 
 #include "content/LetterCatalogue.h"
 #include "win32/Dpi.h"
@@ -24,12 +25,15 @@
 
 namespace lember::win32 {
 
+class LetterPadAccessible;
+
 class LetterPad {
 public:
     // Made in `parent` at the buttons' places for `scale`, with the drawing's top-left corner at
     // `origin` in the parent's client area; button n tells its clicks as `firstId + n`. The parent
     // draws what lies below the buttons when asked with WM_PRINTCLIENT.
     LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, POINT origin, HFONT font);
+    ~LetterPad();
     LetterPad(const LetterPad&) = delete;
     LetterPad& operator=(const LetterPad&) = delete;
 
@@ -41,8 +45,19 @@ public:
     HDWP place(HDWP moves, Scale scale, POINT origin, HFONT font);
     // Where button n lies in the parent's client area.
     RECT buttonRect(LetterNumber n) const;
-    // The letter whose button has or last had the focus.
+    // The button under `at` in the pad's client area, or 0 where none is.
+    LetterNumber letterAt(POINT at) const;
+    const std::wstring& caption(LetterNumber n) const { return captions_[indexOf(n)]; }
+    // The letter whose button has or last had the focus, and whether the pad has it.
     LetterNumber focusedLetter() const { return focused_; }
+    bool hasFocus() const { return hasFocus_; }
+    // Whether button n shows itself pressed.
+    bool isPressed(LetterNumber n) const { return n == held_ && shownPressed_; }
+
+    // Gives the pad the focus, on button n.
+    void focusLetter(LetterNumber n);
+    // Clicks button n once the messages queued before are handled; false if it cannot be queued.
+    bool clickLater(LetterNumber n);
 
 private:
     template <typename Owner>
@@ -63,13 +78,14 @@ private:
     RECT layOut(Scale scale, POINT origin);
     void draw(HDC dc, const RECT& area);
     void drawParentBelow(HDC dc, const RECT& area);
-    // The button under `at` in the pad's client area, or 0 where none is.
-    LetterNumber letterAt(POINT at) const;
+    static std::size_t indexOf(LetterNumber n) { return static_cast<std::size_t>(n - 1); }
     void hold(LetterNumber n, bool byKey);
     void letGo();
     void setShownPressed(bool shown);
     void moveFocus(LetterNumber n);
     void click(LetterNumber n);
+    void dropAccessible();
+    void showStateOf(LetterNumber n);
     void invalidate(LetterNumber n);
 
     HWND parent_;
@@ -85,7 +101,8 @@ private:
     LetterNumber focused_ = 1;
     LetterNumber held_ = 0; // the button the mouse or Space holds down, or 0
     bool heldByKey_ = false;
-    bool shownPressed_ = false; // held and, for the mouse, with the pointer on it
+    bool shownPressed_ = false;                 // held and, for the mouse, with the pointer on it
+    LetterPadAccessible* accessible_ = nullptr; // made when first asked for
 };
 
 } // namespace lember::win32

@@ -1,5 +1,6 @@
 #include "win32/Pictures.h"
 
+#include "win32/LoadedProcedure.h"
 #include "win32/WideText.h"
 
 #include <cstdlib>
@@ -13,13 +14,6 @@ namespace {
 
 // The largest side a picture may have, as pixels or decoded from a file.
 constexpr LONG kLargestPicture = 8192;
-
-// A procedure of a library loaded at run time, as the function type it has.
-template <typename Function> Function* procedure(HMODULE library, const char* name) {
-    // Through a pointer to a function without parameters, which any function pointer converts to
-    // and from without a warning.
-    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
 
 } // namespace
 

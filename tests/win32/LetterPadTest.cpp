@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <oleacc.h>
 #include <string>
 #include <vector>
 
 // The letter pad in a parent of its own, on a display of its own (Wine on Xvfb, see
-// on-display.sh): which clicks a user's presses of the mouse and the keyboard make, and what the
-// pad shows of its parent between its buttons, first and repainted.
+// on-display.sh): which clicks a user's presses of the mouse and the keyboard make, what the pad
+// shows of its parent between its buttons, first and repainted, and what assistive technology
+// finds of its buttons and can do with them.
 
 namespace lember::win32 {
 namespace {
@@ -399,6 +402,158 @@ TEST_F(LetterPadTest, ShowsItsParentBetweenTheButtonsAndAPressInTheButtonAlone) 
         }
     }
     EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(parent_->clicks.empty());
+}
+
+// Assistive technology, as a screen reader asks: the pad's object through oleacc, on a thread
+// with COM, as the screen reader's own questions reach the program.
+class LetterPadAccessibilityTest : public LetterPadTest {
+protected:
+    LetterPadAccessibilityTest() {
+        comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    ~LetterPadAccessibilityTest() override {
+        if (comInitialized_) {
+            CoUninitialize();
+        }
+    }
+
+    static ComPtr<IAccessible> accessibleOf(HWND window) {
+        ComPtr<IAccessible> accessible;
+        EXPECT_EQ(AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(accessible.put())),
+                  S_OK);
+        return accessible;
+    }
+    static VARIANT child(long n) {
+        VARIANT id{};
+        id.vt = VT_I4;
+        id.lVal = n;
+        return id;
+    }
+    static std::wstring take(BSTR text) {
+        std::wstring kept = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";
+        SysFreeString(text);
+        return kept;
+    }
+    long stateOf(IAccessible& accessible, long n) {
+        VARIANT state{};
+        EXPECT_EQ(accessible.get_accState(child(n), &state), S_OK);
+        return state.vt == VT_I4 ? state.lVal : -1;
+    }
+
+    bool comInitialized_ = false;
+};
+
+TEST_F(LetterPadAccessibilityTest, FindsSixtyPushButtonsNamedByTheirCaptionsWhereTheyAreDrawn) {
+    const ComPtr<IAccessible> accessible = accessibleOf(pad_.handle());
+    ASSERT_TRUE(accessible);
+    long count = 0;
+    EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, kLetterCount);
+    VARIANT role{};
+    EXPECT_EQ(accessible->get_accRole(child(CHILDID_SELF), &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_GROUPING);
+
+    for (const LetterNumber n : {1, 23, 60}) {
+        BSTR name = nullptr;
+        EXPECT_EQ(accessible->get_accName(child(n), &name), S_OK) << n;
+        EXPECT_EQ(take(name), pad_.caption(n)) << n;
+        EXPECT_FALSE(pad_.caption(n).empty()) << n;
+        EXPECT_EQ(accessible->get_accRole(child(n), &role), S_OK) << n;
+        EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON) << n;
+        BSTR action = nullptr;
+        EXPECT_EQ(accessible->get_accDefaultAction(child(n), &action), S_OK) << n;
+        EXPECT_EQ(take(action), L"Нажать") << n;
+        EXPECT_EQ(stateOf(*accessible.get(), n), STATE_SYSTEM_FOCUSABLE) << n;
+
+        RECT onScreen = pad_.buttonRect(n);
+        MapWindowPoints(parent_->handle(), nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+        long left = 0;
+        long top = 0;
+        long width = 0;
+        long height = 0;
+        EXPECT_EQ(accessible->accLocation(&left, &top, &width, &height, child(n)), S_OK) << n;
+        EXPECT_EQ(left, onScreen.left) << n;
+        EXPECT_EQ(top, onScreen.top) << n;
+        EXPECT_EQ(width, onScreen.right - onScreen.left) << n;
+        EXPECT_EQ(height, onScreen.bottom - onScreen.top) << n;
+
+        VARIANT hit{};
+        EXPECT_EQ(accessible->accHitTest((onScreen.left + onScreen.right) / 2,
+                                         (onScreen.top + onScreen.bottom) / 2, &hit),
+                  S_OK)
+            << n;
+        EXPECT_EQ(hit.lVal, n);
+    }
+
+    // Between two buttons is the pad itself; outside it, nothing of it.
+    POINT gap = gapBelow(1);
+    ClientToScreen(pad_.handle(), &gap);
+    VARIANT hit{};
+    EXPECT_EQ(accessible->accHitTest(gap.x, gap.y, &hit), S_OK);
+    EXPECT_EQ(hit.lVal, CHILDID_SELF);
+    RECT pad{};
+    GetWindowRect(pad_.handle(), &pad);
+    EXPECT_EQ(accessible->accHitTest(pad.right + 5, pad.top, &hit), S_FALSE);
+    EXPECT_EQ(hit.vt, VT_EMPTY);
+
+    VARIANT next{};
+    EXPECT_EQ(accessible->accNavigate(NAVDIR_FIRSTCHILD, child(CHILDID_SELF), &next), S_OK);
+    EXPECT_EQ(next.lVal, 1);
+    EXPECT_EQ(accessible->accNavigate(NAVDIR_NEXT, child(59), &next), S_OK);
+    EXPECT_EQ(next.lVal, 60);
+    EXPECT_EQ(accessible->accNavigate(NAVDIR_NEXT, child(60), &next), S_FALSE);
+
+    BSTR name = nullptr;
+    for (const long wrong : {-1L, 61L}) {
+        EXPECT_EQ(accessible->get_accName(child(wrong), &name), E_INVALIDARG) << wrong;
+    }
+    VARIANT text{};
+    text.vt = VT_BSTR;
+    text.bstrVal = nullptr;
+    EXPECT_EQ(accessible->get_accName(text, &name), E_INVALIDARG);
+}
+
+// A screen reader's "press" clicks the button once it has had its answer, as a click of the
+// mouse would; taking the focus puts it where the keyboard goes on from.
+TEST_F(LetterPadAccessibilityTest, PressesAndFocusesAButtonAndSeesItPressed) {
+    const ComPtr<IAccessible> accessible = accessibleOf(pad_.handle());
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->accDoDefaultAction(child(12)), S_OK);
+    EXPECT_TRUE(parent_->clicks.empty()) << "clicked before the answer";
+    pumpMessages();
+    EXPECT_EQ(parent_->clicks, std::vector<int>{12});
+    EXPECT_EQ(accessible->accDoDefaultAction(child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
+
+    EXPECT_EQ(accessible->accSelect(SELFLAG_TAKEFOCUS, child(33)), S_OK);
+    EXPECT_EQ(GetFocus(), pad_.handle());
+    VARIANT focused{};
+    EXPECT_EQ(accessible->get_accFocus(&focused), S_OK);
+    EXPECT_EQ(focused.lVal, 33);
+    EXPECT_EQ(stateOf(*accessible.get(), 33), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    key(WM_KEYDOWN, VK_SPACE);
+    EXPECT_EQ(stateOf(*accessible.get(), 33),
+              STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_PRESSED);
+    key(WM_KEYUP, VK_SPACE);
+    EXPECT_EQ(parent_->clicks, (std::vector<int>{12, 33}));
+    EXPECT_EQ(stateOf(*accessible.get(), 33), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+}
+
+// A screen reader may hold the object after the pad is gone: its questions then fail.
+TEST_F(LetterPadAccessibilityTest, AnObjectKeptPastItsPadAnswersThatItIsGone) {
+    auto other = std::make_unique<LetterPad>(parent_->handle(), GetModuleHandleW(nullptr), kFirstId,
+                                             Scale{1.0}, POINT{0, 0}, font_.get());
+    const ComPtr<IAccessible> accessible = accessibleOf(other->handle());
+    ASSERT_TRUE(accessible);
+    other.reset();
+    long count = -1;
+    EXPECT_EQ(accessible->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    EXPECT_EQ(count, 0);
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(child(1), &name), RPC_E_DISCONNECTED);
+    EXPECT_EQ(accessible->accDoDefaultAction(child(1)), RPC_E_DISCONNECTED);
+    pumpMessages();
     EXPECT_TRUE(parent_->clicks.empty());
 }
 
