@@ -93,6 +93,11 @@ HDWP LetterPad::place(HDWP moves, Scale scale, POINT origin, HFONT font) {
     return moves;
 }
 
+const std::wstring& LetterPad::caption(LetterNumber n) const {
+    static const std::wstring none;
+    return isLetter(n) ? captions_[indexOf(n)] : none;
+}
+
 RECT LetterPad::buttonRect(LetterNumber n) const {
     if (!isLetter(n)) {
         return {};

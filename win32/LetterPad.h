@@ -47,7 +47,8 @@ public:
     RECT buttonRect(LetterNumber n) const;
     // The button under `at` in the pad's client area, or 0 where none is.
     LetterNumber letterAt(POINT at) const;
-    const std::wstring& caption(LetterNumber n) const { return captions_[indexOf(n)]; }
+    // Button n's caption; empty for a number that is no letter's.
+    const std::wstring& caption(LetterNumber n) const;
     // The letter whose button has or last had the focus, and whether the pad has it.
     LetterNumber focusedLetter() const { return focused_; }
     bool hasFocus() const { return hasFocus_; }

@@ -508,6 +508,7 @@ TEST_F(LetterPadAccessibilityTest, FindsSixtyPushButtonsNamedByTheirCaptionsWher
     BSTR name = nullptr;
     for (const long wrong : {-1L, 61L}) {
         EXPECT_EQ(accessible->get_accName(child(wrong), &name), E_INVALIDARG) << wrong;
+        EXPECT_TRUE(pad_.caption(wrong).empty()) << wrong;
     }
     VARIANT text{};
     text.vt = VT_BSTR;
