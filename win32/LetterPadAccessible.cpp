@@ -71,12 +71,28 @@ void setEmpty(VARIANT* out) {
     out->vt = VT_EMPTY;
 }
 
+// The answer for a text the buttons do not have.
+HRESULT noText(BSTR* out) {
+    if (out != nullptr) {
+        *out = nullptr;
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
 HRESULT giveString(const wchar_t* text, BSTR* out) {
     *out = libraries().allocateString(text);
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 } // namespace
+
+HRESULT LetterPadAccessible::letterAsked(const VARIANT& child, LetterNumber& n) const {
+    if (pad_ == nullptr) {
+        return RPC_E_DISCONNECTED;
+    }
+    n = letterOf(child);
+    return n < 0 ? E_INVALIDARG : S_OK;
+}
 
 LRESULT LetterPadAccessible::answer(WPARAM wParam) {
     const Libraries& with = libraries();
@@ -179,10 +195,11 @@ HRESULT LetterPadAccessible::get_accChild(VARIANT child, IDispatch** dispatch) {
         return E_POINTER;
     }
     *dispatch = nullptr;
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
-    return letterOf(child) > 0 ? S_FALSE : E_INVALIDARG;
+    return n > 0 ? S_FALSE : E_INVALIDARG;
 }
 
 HRESULT LetterPadAccessible::get_accName(VARIANT child, BSTR* name) {
@@ -190,28 +207,19 @@ HRESULT LetterPadAccessible::get_accName(VARIANT child, BSTR* name) {
         return E_POINTER;
     }
     *name = nullptr;
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     return n == 0 ? S_FALSE : giveString(pad_->caption(n).c_str(), name);
 }
 
 HRESULT LetterPadAccessible::get_accValue(VARIANT, BSTR* value) {
-    if (value != nullptr) {
-        *value = nullptr;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+    return noText(value);
 }
 
 HRESULT LetterPadAccessible::get_accDescription(VARIANT, BSTR* description) {
-    if (description != nullptr) {
-        *description = nullptr;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+    return noText(description);
 }
 
 HRESULT LetterPadAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -219,12 +227,9 @@ HRESULT LetterPadAccessible::get_accRole(VARIANT child, VARIANT* role) {
         return E_POINTER;
     }
     setEmpty(role);
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     setLetter(role, n == 0 ? ROLE_SYSTEM_GROUPING : ROLE_SYSTEM_PUSHBUTTON);
     return S_OK;
@@ -235,12 +240,9 @@ HRESULT LetterPadAccessible::get_accState(VARIANT child, VARIANT* state) {
         return E_POINTER;
     }
     setEmpty(state);
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     long flags = STATE_SYSTEM_FOCUSABLE;
     const bool focused = pad_->hasFocus() && (n == 0 || n == pad_->focusedLetter());
@@ -251,27 +253,18 @@ HRESULT LetterPadAccessible::get_accState(VARIANT child, VARIANT* state) {
 }
 
 HRESULT LetterPadAccessible::get_accHelp(VARIANT, BSTR* help) {
-    if (help != nullptr) {
-        *help = nullptr;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+    return noText(help);
 }
 
 HRESULT LetterPadAccessible::get_accHelpTopic(BSTR* file, VARIANT, long* topic) {
-    if (file != nullptr) {
-        *file = nullptr;
-    }
     if (topic != nullptr) {
         *topic = 0;
     }
-    return DISP_E_MEMBERNOTFOUND;
+    return noText(file);
 }
 
 HRESULT LetterPadAccessible::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
-    if (shortcut != nullptr) {
-        *shortcut = nullptr;
-    }
-    return DISP_E_MEMBERNOTFOUND;
+    return noText(shortcut);
 }
 
 HRESULT LetterPadAccessible::get_accFocus(VARIANT* child) {
@@ -301,24 +294,18 @@ HRESULT LetterPadAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
         return E_POINTER;
     }
     *action = nullptr;
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     return n == 0 ? DISP_E_MEMBERNOTFOUND : giveString(kDefaultAction, action);
 }
 
 // Taking the focus is the one selection the buttons have.
 HRESULT LetterPadAccessible::accSelect(long flags, VARIANT child) {
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     if (flags != SELFLAG_TAKEFOCUS) {
         return DISP_E_MEMBERNOTFOUND;
@@ -333,12 +320,9 @@ HRESULT LetterPadAccessible::accLocation(long* left, long* top, long* width, lon
         return E_POINTER;
     }
     *left = *top = *width = *height = 0;
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     RECT area{};
     if (n == 0) {
@@ -361,12 +345,9 @@ HRESULT LetterPadAccessible::accNavigate(long direction, VARIANT start, VARIANT*
         return E_POINTER;
     }
     setEmpty(end);
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber from = letterOf(start);
-    if (from < 0) {
-        return E_INVALIDARG;
+    LetterNumber from = 0;
+    if (const HRESULT asked = letterAsked(start, from); FAILED(asked)) {
+        return asked;
     }
     LetterNumber to = 0;
     if (from == 0) {
@@ -405,12 +386,9 @@ HRESULT LetterPadAccessible::accHitTest(long x, long y, VARIANT* child) {
 // Clicks the button once the caller has its answer: a click can take a while (a wrong answer's
 // cue is heard to its end), and assistive technology waits for none.
 HRESULT LetterPadAccessible::accDoDefaultAction(VARIANT child) {
-    if (pad_ == nullptr) {
-        return RPC_E_DISCONNECTED;
-    }
-    const LetterNumber n = letterOf(child);
-    if (n < 0) {
-        return E_INVALIDARG;
+    LetterNumber n = 0;
+    if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
+        return asked;
     }
     if (n == 0) {
         return DISP_E_MEMBERNOTFOUND;

@@ -7,6 +7,8 @@
 // the accessibility libraries are loaded with the first question asked, so a start without
 // assistive technology loads none of them.
 
+#include "content/LetterCatalogue.h"
+
 #include <oleacc.h>
 #include <windows.h>
 
@@ -64,6 +66,9 @@ public:
 
 private:
     ~LetterPadAccessible() = default; // Release deletes it
+    // The letter `child` names, 0 for the pad itself, for a question about it: S_OK, or the
+    // answer when there is none (the pad gone, a child that is not one).
+    HRESULT letterAsked(const VARIANT& child, LetterNumber& n) const;
 
     LetterPad* pad_;
     LONG references_ = 1;
