@@ -21,10 +21,6 @@ constexpr wchar_t kWindowClass[] = L"LemberLetterPad";
 // A click asked for by assistive technology, for the button wParam.
 constexpr UINT kClickMessage = WM_APP + 1;
 
-bool contains(const RECT& rect, POINT at) {
-    return at.x >= rect.left && at.x < rect.right && at.y >= rect.top && at.y < rect.bottom;
-}
-
 // The button nearest to n's in the row above (`rowsDown` -1) or below (+1) in the designed
 // layout, or n itself where there is no such row.
 LetterNumber letterInNextRow(LetterNumber n, int rowsDown) {
@@ -108,13 +104,11 @@ RECT LetterPad::buttonRect(LetterNumber n) const {
 }
 
 RECT LetterPad::layOut(Scale scale, POINT origin) {
-    RECT area{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max(),
-              std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min()};
+    RECT area{};
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        const RECT button = scale.rect(letterButtonRect(n), origin);
-        area = {std::min(area.left, button.left), std::min(area.top, button.top),
-                std::max(area.right, button.right), std::max(area.bottom, button.bottom)};
-        buttons_[indexOf(n)] = button;
+        RECT& button = buttons_[indexOf(n)];
+        button = scale.rect(letterButtonRect(n), origin);
+        UnionRect(&area, &area, &button);
     }
     for (RECT& button : buttons_) {
         OffsetRect(&button, -area.left, -area.top);
@@ -213,7 +207,7 @@ void LetterPad::draw(HDC dc, const RECT& area) {
         if (!overlaps(button, area)) {
             continue;
         }
-        const ButtonFaceState state{.pressed = n == held_ && shownPressed_,
+        const ButtonFaceState state{.pressed = isPressed(n),
                                     .focused = focusShown && n == focused_};
         drawButtonFace(dc, theme_.get(), button, state, font_, captions_[indexOf(n)], colour);
     }
@@ -232,7 +226,7 @@ void LetterPad::drawParentBelow(HDC dc, const RECT& area) {
 
 LetterNumber LetterPad::letterAt(POINT at) const {
     for (LetterNumber n = 1; n <= kLetterCount; ++n) {
-        if (contains(buttons_[indexOf(n)], at)) {
+        if (PtInRect(&buttons_[indexOf(n)], at)) {
             return n;
         }
     }

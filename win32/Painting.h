@@ -74,8 +74,8 @@ enum class PictureFit { Unscaled, Stretched };
 void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit);
 
 // A push button's face as the system draws it (themed where themes are on) in `face`, with
-// `caption` centred on it in `colour`. A themed face has see-through corners: what lies below the
-// button is drawn first.
+// `caption` centred on it in `colour`. A themed face has see-through corners: the caller draws what
+// lies below the button first.
 struct ButtonFaceState {
     bool pressed = false;
     bool focused = false; // the focus rectangle shown
