@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/deps.sh
+tools/deps.sh --test
 build=${BENCH_BUILD:-build-bench}
 benchmarks=("$@")
 [ ${#benchmarks[@]} -gt 0 ] || benchmarks=(startup events resize sound)

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the trainer needs to build, run and test, when any is missing, or
-# the packages named on the command line instead. Runs apt-get directly as root, through sudo
-# otherwise.
-# Usage: tools/deps.sh [package...]
+# Installs the Debian packages that are missing: with no argument those that building and running
+# the trainer need; with --test also those its tests, benchmarks and checks need; otherwise the
+# packages named on the command line. Runs apt-get directly as root, through sudo otherwise.
+# Usage: tools/deps.sh [--test | package...]
 set -euo pipefail
 
-packages=("$@")
-[ ${#packages[@]} -gt 0 ] || packages=(
-    build-essential cmake pkg-config git
-    qt6-base-dev libgl-dev libsdl2-dev
+build_and_run=(
+    build-essential cmake
+    qt6-base-dev libsdl2-dev
     fonts-liberation2 fonts-wine
+)
+tests_and_checks=(
+    git file
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang clang-format libclang-rt-14-dev
+    clang clang-format clang-tidy libclang-rt-14-dev llvm
     desktop-file-utils appstream
     xvfb libx11-dev libxdamage-dev libxtst-dev
 )
+
+if [ $# -eq 0 ]; then
+    packages=("${build_and_run[@]}")
+elif [ "$1" = --test ]; then
+    packages=("${build_and_run[@]}" "${tests_and_checks[@]}")
+else
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,5 +38,14 @@ echo "Installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt-get and dpkg print a few lines for every package they fetch and unpack; they are shown only
+# when the installation fails, so that the output of a first build is the build's own.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq \
+    --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Installing ${missing[*]} failed" >&2
+    exit 1
+fi
+echo "Installed ${missing[*]}: $(grep -c '^Setting up ' "$log" || true) packages with what they need"
