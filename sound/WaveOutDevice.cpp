@@ -1,6 +1,7 @@
 #include "sound/WaveOutDevice.h"
 
 #include "sound/ClipConversion.h"
+#include "win32/LoadedProcedure.h"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +17,7 @@ namespace {
 // The longest the feeder waits for the service before it looks again whether to stop.
 constexpr DWORD kFeedWaitMs = 100;
 
-// A procedure of a library loaded at run time, as the function type it has.
-template <typename Function> Function* procedure(HMODULE library, const char* name) {
-    // Through a pointer to a function without parameters, which any function pointer converts to
-    // and from without a warning.
-    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
+using win32::procedure;
 
 // The waveOut service, loaded with the first device opened rather than imported: winmm brings
 // the audio compression manager and COM with it, which the program's start would otherwise load
@@ -38,7 +34,7 @@ struct WaveOut {
     static const WaveOut* get() {
         static const WaveOut loaded = [] {
             WaveOut service;
-            HMODULE library = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            HMODULE library = win32::loadSystemLibrary(L"winmm.dll");
             if (library != nullptr) {
                 service.open = procedure<decltype(waveOutOpen)>(library, "waveOutOpen");
                 service.prepareHeader =

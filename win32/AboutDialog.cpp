@@ -115,12 +115,11 @@ void AboutDialog::onInitDialog() {
 // Sized to the designed client area; centred in the work area the first time, afterwards put
 // back where it was closed.
 void AboutDialog::place() {
-    RECT frame{0, 0, dpi_.px(kAboutLayout.clientSize.width),
-               dpi_.px(kAboutLayout.clientSize.height)};
-    AdjustWindowRectExForDpi(&frame, kDialogStyle, FALSE, kDialogExStyle,
-                             static_cast<UINT>(dpi_.value));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    const SIZE frame =
+        frameSize({dpi_.px(kAboutLayout.clientSize.width), dpi_.px(kAboutLayout.clientSize.height)},
+                  kDialogStyle, false, kDialogExStyle, dpi_);
+    const int width = frame.cx;
+    const int height = frame.cy;
     POINT at{};
     if (lastPlace_) {
         at = *lastPlace_;

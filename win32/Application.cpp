@@ -8,6 +8,7 @@
 #include "win32/ErrorBox.h"
 #include "win32/Handles.h"
 #include "win32/MainWindow.h"
+#include "win32/NewerFunctions.h"
 #include "win32/Pictures.h"
 
 #include <commctrl.h>
@@ -50,6 +51,8 @@ int Application::run(int showCommand) {
         AboutDialog aboutDialog(instance_, fonts, pictures);
         mainWindow.setAboutDialog(&aboutDialog);
         mainWindow.show(showCommand); // paints the first frame before it returns
+        // For whoever reads the debug output: which of the newer functions this system gave.
+        OutputDebugStringW(newerFunctions().description().c_str());
         player.open();
         return runMessageLoop(mainWindow);
     });

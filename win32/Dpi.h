@@ -38,10 +38,14 @@ struct Dpi {
     bool unscaled() const { return value == kDesignDpi; }
 };
 
-// The density of the screen the window is on (96 where Windows cannot tell).
-inline Dpi windowDpi(HWND window) {
-    const UINT dpi = window != nullptr ? GetDpiForWindow(window) : 0;
-    return {dpi != 0 ? static_cast<int>(dpi) : kDesignDpi};
-}
+// The density of the screen the window is on (96 for no window or where Windows cannot tell):
+// the window's own from Windows 10 version 1607, its monitor's from Windows 8.1, the system's
+// before.
+Dpi windowDpi(HWND window);
+
+// The outer size of a window of `style` and `exStyle` whose client area is `client` pixels large,
+// with a menu bar or not, at the density `dpi`. Before Windows 10 version 1607 the frame has the
+// system's density whatever the monitor's, and so has its size.
+SIZE frameSize(SIZE client, DWORD style, bool menu, DWORD exStyle, Dpi dpi);
 
 } // namespace lember::win32

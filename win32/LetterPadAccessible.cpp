@@ -28,21 +28,18 @@ struct Libraries {
 const Libraries& libraries() {
     static const Libraries loaded = [] {
         Libraries found;
-        const auto load = [](const wchar_t* name) {
-            return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        };
-        if (HMODULE com = load(L"ole32.dll")) {
+        if (HMODULE com = loadSystemLibrary(L"ole32.dll")) {
             found.initializeCom = procedure<decltype(CoInitializeEx)>(com, "CoInitializeEx");
             found.uninitializeCom = procedure<decltype(CoUninitialize)>(com, "CoUninitialize");
             found.disconnect = procedure<decltype(CoDisconnectObject)>(com, "CoDisconnectObject");
         }
-        if (HMODULE accessibility = load(L"oleacc.dll")) {
+        if (HMODULE accessibility = loadSystemLibrary(L"oleacc.dll")) {
             found.lresultFromObject =
                 procedure<decltype(LresultFromObject)>(accessibility, "LresultFromObject");
             found.standardObject = procedure<decltype(CreateStdAccessibleObject)>(
                 accessibility, "CreateStdAccessibleObject");
         }
-        if (HMODULE automation = load(L"oleaut32.dll")) {
+        if (HMODULE automation = loadSystemLibrary(L"oleaut32.dll")) {
             found.allocateString =
                 procedure<decltype(SysAllocString)>(automation, "SysAllocString");
         }

@@ -35,11 +35,9 @@ std::size_t indexOf(LetterNumber n) {
 }
 
 // The outer size of a window whose client area is the designed size, menu bar included.
-SIZE frameSize(Dpi dpi) {
-    RECT frame{0, 0, dpi.px(kMainClientSize.width), dpi.px(kMainClientSize.height)};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, kWindowExStyle,
-                             static_cast<UINT>(dpi.value));
-    return {frame.right - frame.left, frame.bottom - frame.top};
+SIZE mainFrameSize(Dpi dpi) {
+    return frameSize({dpi.px(kMainClientSize.width), dpi.px(kMainClientSize.height)}, kWindowStyle,
+                     true, kWindowExStyle, dpi);
 }
 
 // A button made where it goes and with its font, so that it is not moved or measured again.
@@ -116,7 +114,7 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
       scaledFonts_(fonts), scaledPictures_(pictures) {
     cardTextVisible_.fill(true);
     registerWindowClass(instance_, kWindowClass, &ownedWindowProcedure<MainWindow>, kIconId);
-    const SIZE frame = frameSize(dpi_);
+    const SIZE frame = mainFrameSize(dpi_);
     UniqueMenu menu = createMenuBar();
     HWND created = CreateWindowExW(kWindowExStyle, kWindowClass, wideText(program::kName).c_str(),
                                    kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
@@ -128,7 +126,7 @@ MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& f
     // The screen's density is known once the window exists; the frame follows it.
     dpi_ = windowDpi(created);
     if (!dpi_.unscaled()) {
-        const SIZE scaled = frameSize(dpi_);
+        const SIZE scaled = mainFrameSize(dpi_);
         SetWindowPos(created, nullptr, 0, 0, scaled.cx, scaled.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

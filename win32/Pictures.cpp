@@ -111,7 +111,7 @@ std::wstring pictureResourceName(std::string_view fileName) {
 class Pictures::Decoder {
 public:
     Decoder() {
-        com_ = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        com_ = loadSystemLibrary(L"ole32.dll");
         if (com_ == nullptr) {
             return;
         }
