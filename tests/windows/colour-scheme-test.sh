@@ -46,22 +46,9 @@ screenshot_under() { # name [colour=value...]
         "$work/$name.pnm" >"$work/$name-client.pnm"
     pnmcut -left 0 -top 0 -width "$client_width" -height "$menu" "$work/$name.pnm" \
         >"$work/$name-menu.pnm"
-    # The About box, from the menu ("Справка" / "О программе"), tried up to three times. Its
-    # client area lies at the bottom of its window, inside the frame Wine draws.
-    about=
-    for _ in 1 2 3; do
-        xdotool mousemove --window "$window" 70 $((menu / 2)) click 1
-        sleep 0.5
-        xdotool key Down Return
-        for _ in $(seq 20); do
-            about=$(xdotool search --onlyvisible --name '^Справка$' 2>/dev/null | head -n 1)
-            [ -n "$about" ] && break 2
-            sleep 0.25
-        done
-        xdotool key Escape Escape
-    done
-    [ -n "$about" ] || fail "the About box did not open under the $name scheme"
+    open_about "$menu" "under the $name scheme"
     settled_shot "$about" "$name-about"
+    # The About box's client area lies at the bottom of its window, inside the frame Wine draws.
     eval "$(xdotool getwindowgeometry --shell "$about")"
     frame=$(((WIDTH - about_width) / 2))
     pnmcut -left "$frame" -top $((HEIGHT - about_height - frame)) -width "$about_width" \

@@ -93,3 +93,22 @@ settled_shot() { # id name
     done
     fail "the window $2 did not settle"
 }
+
+# Opens the About box from the main window's menu ("Справка" / "О программе"), tried up to three
+# times, and sets $about to it; `menu` is the height of $window's menu bar, `what` says in a
+# failure which start it was.
+open_about() { # menu what
+    about=
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$window" 70 $(($1 / 2)) click 1
+        sleep 0.5
+        xdotool key Down Return
+        for _ in $(seq 20); do
+            about=$(xdotool search --onlyvisible --name '^Справка$' 2>/dev/null | head -n 1)
+            [ -n "$about" ] && return 0
+            sleep 0.25
+        done
+        xdotool key Escape Escape
+    done
+    fail "the About box did not open $2"
+}

@@ -28,21 +28,10 @@ screenshots_as() { # name version
     WINEDEBUG=-all,warn+seh start_program "$1" "as $2"
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" 54 $((HEIGHT - 542 + 368)) click 1 # letter 1, "А а"
+    menu=$((HEIGHT - 542))
+    xdotool mousemove --window "$window" 54 $((menu + 368)) click 1 # letter 1, "А а"
     settled_shot "$window" "$1"
-    about=
-    for _ in 1 2 3; do
-        xdotool mousemove --window "$window" 70 8 click 1
-        sleep 0.5
-        xdotool key Down Return
-        for _ in $(seq 20); do
-            about=$(xdotool search --onlyvisible --name '^Справка$' 2>/dev/null | head -n 1)
-            [ -n "$about" ] && break 2
-            sleep 0.25
-        done
-        xdotool key Escape Escape
-    done
-    [ -n "$about" ] || fail "the About box did not open as $2"
+    open_about "$menu" "as $2"
     settled_shot "$about" "$1-about"
     stop_program
 }
