@@ -5,12 +5,14 @@
 #
 # No synthesizer speaks Kabardian, so each letter is spelled in espeak-ng's phoneme names: a vowel
 # letter as its sound, a consonant letter followed by [ə], Ъ and Ь by their names. Each letter uses
-# the language table that has its sounds (Amharic for the ejectives, Armenian for [ʁ], Arabic for
-# [ħ], Welsh for [ɛ], English for the short central [ɐ]); all tables drive the same voice, so the
-# files sound like one speaker. Ejectives the tables lack are spelled as the consonant with a
-# glottal stop after it. The two voiced fricatives no table has as a fricative, [ɮ] and a [ɣ] with
-# audible friction, are the voiced sound with the noise of its voiceless partner ([ɬ], [x]) mixed
-# over the consonant.
+# the language table that has its sounds (Amharic for the ejectives, Armenian for [ʁ] and a voiced
+# [d͡z], Arabic for [ħ] and the uvulars, Welsh for [ɛ], English and German for aspirated stops and
+# the short central [ɐ]); all tables drive the same voice, so the files sound like one speaker.
+# Ejectives the tables lack are spelled as the consonant with a glottal stop after it, and the
+# vowel after the stop begins creaky, as after a glottis opening. The two voiced fricatives no
+# table has as a fricative, [ɮ] and a [ɣ] with audible friction, are the voiced sound with the
+# noise of its voiceless partner ([ɬ], [x]) mixed over the consonant. Every file is brought to one
+# A-weighted loudness.
 #
 #   tools/make-sounds.sh          write the files
 #   tools/make-sounds.sh --ipa    only print what each letter will say, in IPA, for checking
@@ -22,8 +24,8 @@ variant=+m1      # one voice variant for every file
 pitch=50         # espeak-ng's pitch, 0-99
 speed=130        # words per minute: slow and clear
 rate=22050
-target_rms=-18   # dBFS; every letter file is brought to this loudness
-peak_limit=-1    # dBFS; the gain is lowered if a peak would pass this
+target_a=-20     # dB, A-weighted; every letter file is brought to this loudness
+peak_limit=-1    # dBFS; no peak may pass this
 friction_gain=4  # dB, on the voiceless noise mixed into [ɮ] and [ɣ]
 
 missing=
@@ -46,83 +48,96 @@ fi
 # one: А and Я are said slowly so their [aː] is long, Э and Е quickly so their [ɐ] is short.
 # Friction, when given, is `noise>symbol`: the phonemes of a voiceless fricative whose noise is
 # mixed over the start of the sound, and the IPA symbol the consonant then stands for.
-# number|language|phonemes|speed|friction|letter
+# number|language|phonemes|speed|friction|glottal|letter
 letters=$(cat <<'TABLE'
-1|am|a:|100||А
-2|en|a#|200||Э (а кӀэщӀ)
-3|am|b@|||Б
-4|am|v@|||В
-5|am|Q@||x>ɣ|Г
-6|am|gw@|||Гу
-7|hy|Q@|||Гъ
-8|hy|Qw@|||Гъу
-9|am|d@|||Д
-10|am|dZ@|||Дж
-11|am|dz@|||Дз
-12|en|ja#|200||Е
-13|am|jo|||Ё
-14|am|Z@|||Ж
-15|am|Z;@|||Жь
-16|am|z@|||З
-17|am|i:|||И
-18|am|j@|||Й
-19|am|k@|||К
-20|am|kw@|||Ку
-21|am|tS`@|||КӀ
-22|am|k`w@|||КӀу
-23|am|q@|||Къ
-24|am|qw@|||Къу
-25|am|qX@|||Кхъ
-26|am|qXw@|||Кхъу
-27|am|l@||l#>ɮ|Л
-28|am|l#@|||Лъ
-29|am|l#?@|||ЛӀ
-30|am|m@|||М
-31|am|n@|||Н
-32|am|o:|||О
-33|am|p@|||П
-34|am|p`@|||ПӀ
-35|am|r@|||Р
-36|am|s@|||С
-37|am|t@|||Т
-38|am|t`@|||ТӀ
-39|am|u:|||У
-40|am|f@|||Ф
-41|am|f?@|||ФӀ
-42|am|x@|||Х
-43|am|xw@|||Ху
-44|ar|H@|||Хь
-45|am|X@|||Хъ
-46|am|Xw@|||Хъу
-47|am|ts@|||Ц
-48|am|ts?@|||ЦӀ
-49|am|tS@|||Ч
-50|am|S@|||Ш
-51|am|S;@|||Щ
-52|am|S;?@|||ЩӀ
-53|am|@|||Ы
-54|hy|zatS?aS;?az@x na:Q@S;a|||Ъ (зэкӀэщӀэзых нагъыщэ)
-55|hy|z@QaS;a:ba na:Q@S;a|||Ь (зыгъэщабэ нагъыщэ)
-56|cy|E|||Э
-57|am|ju|||Ю
-58|am|ja:|100||Я
-59|am|@?'@|||Ӏ
-60|am|@?'w@|||Ӏу
+1|am|a:|100|||А
+2|en|a#|200|||Э (а кӀэщӀ)
+3|am|b@||||Б
+4|am|v@||||В
+5|am|Q@||x>ɣ||Г
+6|en|gw@||||Гу
+7|hy|Q@||||Гъ
+8|hy|Qw@||||Гъу
+9|am|d@||||Д
+10|am|dZ@||||Дж
+11|hy|@dz'@|||lead|Дз
+12|en|ja#|200|||Е
+13|am|jo||||Ё
+14|am|Z@||||Ж
+15|am|Z;@||||Жь
+16|am|z@||||З
+17|am|i:||||И
+18|am|j@||||Й
+19|en|k@||||К
+20|am|kw@||||Ку
+21|am|tS`@|||release|КӀ
+22|am|k`w@||||КӀу
+23|ar|q@||||Къ
+24|ar|qw@||||Къу
+25|ar|q_X@||||Кхъ
+26|ar|q_Xw@||||Кхъу
+27|am|l@||l#>ɮ||Л
+28|am|l#@||||Лъ
+29|am|l#?@|||release|ЛӀ
+30|am|m@||||М
+31|am|n@||||Н
+32|am|o:||||О
+33|am|p@||||П
+34|am|p`@||||ПӀ
+35|am|r@||||Р
+36|am|s@||||С
+37|de|t@||||Т
+38|am|t`@|||release|ТӀ
+39|am|u:||||У
+40|am|f@||||Ф
+41|am|f?@|||release|ФӀ
+42|am|x@||||Х
+43|ar|xw@||||Ху
+44|ar|H@||||Хь
+45|am|X@||||Хъ
+46|am|Xw@||||Хъу
+47|ar|ts@||||Ц
+48|am|ts?@|||release|ЦӀ
+49|am|tS@||||Ч
+50|am|S@||||Ш
+51|am|S;@||||Щ
+52|am|S;?@|||release|ЩӀ
+53|am|@||||Ы
+54|hy|zatS?aS;?az@x na:Q@S;a||||Ъ (зэкӀэщӀэзых нагъыщэ)
+55|hy|z@QaS;a:ba na:Q@S;a||||Ь (зыгъэщабэ нагъыщэ)
+56|cy|E||||Э
+57|am|ju||||Ю
+58|am|ja:|100|||Я
+59|am|@?'@|||lead release|Ӏ
+60|am|@?'w@|||lead release|Ӏу
 TABLE
 )
 
 # What a letter's phonemes say, in IPA: espeak-ng's own transcription without stress marks (every
 # file is one stressed word), with ejectives, labialisation and affricates written as IPA writes
-# them, and the consonant a friction mix makes.
+# them, less the lead-in vowel that a `lead` cuts off. A friction mix is named for what it is: the
+# spoken sound, the noise laid over its consonant, and the sound the two stand for.
+ipa() {
+    espeak-ng -q -v "$1$variant" --ipa "[[$2]]" | tr -d '\n' | sed \
+        -e 's/^ *//' -e 's/[ˈˌ]//g' -e 's/`/ʼ/g' \
+        -e 's/\([kɡqχxʁʔ]ʼ\{0,1\}\)w/\1ʷ/g' -e 's/ʼʷ/ʷʼ/g' \
+        -e 's/tʃ/t͡ʃ/g' -e 's/ts/t͡s/g' -e 's/dʒ/d͡ʒ/g' -e 's/dz/d͡z/g' -e 's/qχ/q͡χ/g'
+}
+
 say() {
     language=$1
     phonemes=$2
     friction=$3
-    espeak-ng -q -v "$language$variant" --ipa "[[$phonemes]]" | tr -d '\n' | sed \
-        -e 's/^ *//' -e 's/[ˈˌ]//g' -e 's/`/ʼ/g' \
-        -e 's/\([kɡqχxʁʔ]ʼ\{0,1\}\)w/\1ʷ/g' -e 's/ʼʷ/ʷʼ/g' \
-        -e 's/tʃ/t͡ʃ/g' -e 's/ts/t͡s/g' -e 's/dʒ/d͡ʒ/g' -e 's/dz/d͡z/g' -e 's/qχ/q͡χ/g' \
-        -e "${friction:+s/^./${friction#*>}/}"
+    glottal=$4
+    spoken=$(ipa "$language" "$phonemes")
+    case $glottal in *lead*) spoken=${spoken#ə} ;; esac
+    if [ -n "$friction" ]; then
+        noise=$(ipa "$language" "${friction%>*}")
+        printf '%s with the noise of %s over its consonant, for %s%s' "$spoken" "$noise" \
+            "${friction#*>}" "${spoken#?}"
+    else
+        printf '%s' "$spoken"
+    fi
 }
 
 language_name() {
@@ -130,6 +145,7 @@ language_name() {
     am) echo Amharic ;;
     ar) echo Arabic ;;
     cy) echo Welsh ;;
+    de) echo German ;;
     en) echo English ;;
     hy) echo Armenian ;;
     *) echo "$1" ;;
@@ -137,9 +153,9 @@ language_name() {
 }
 
 if [ "${1:-}" = "--ipa" ]; then
-    echo "$letters" | while IFS='|' read -r number language phonemes own_speed friction letter; do
-        printf '%2s  %-28s %-4s %-24s %-8s %s\n' "$number" "$letter" "$language" "$phonemes" \
-            "$friction" "$(say "$language" "$phonemes" "$friction")"
+    echo "$letters" | while IFS='|' read -r number language phonemes own_speed friction glottal letter; do
+        printf '%2s  %-28s %-4s %-24s %-8s %-13s %s\n' "$number" "$letter" "$language" \
+            "$phonemes" "$friction" "$glottal" "$(say "$language" "$phonemes" "$friction" "$glottal")"
     done
     exit 0
 fi
@@ -158,24 +174,88 @@ speak() {
         silence 1 0.005 0.5% reverse silence 1 0.005 0.5% reverse
 }
 
-# Brings a file to the target loudness without letting a peak pass the limit.
-level() {
-    rms=$(sox "$1" -n stats 2>&1 | awk '/^RMS lev dB/ {print $4}')
-    peak=$(sox "$1" -n stats 2>&1 | awk '/^Pk lev dB/ {print $4}')
-    gain=$(awk -v t=$target_rms -v r="$rms" -v p="$peak" -v l=$peak_limit \
-        'BEGIN { g = t - r; if (p + g > l) g = l - p; printf "%.2f", g }')
-    sox "$1" -b 16 "$2" gain "$gain"
+# A file's A-weighted level in dB: SoX's RMS level after the A-weighting curve's high-pass poles
+# (20.6 Hz twice, 107.7 Hz, 737.9 Hz) and its 2 dB at 1 kHz. The curve's low-pass poles lie above
+# these files' highest frequency and are left out. The ear hears little of what lies low, and a
+# small speaker plays less, so [u] and [i], loud at the voice's pitch, sound quieter than their RMS.
+a_weighted() {
+    sox "$1" -n highpass -1 20.6 highpass -1 20.6 highpass -1 107.7 highpass -1 737.9 gain 2 \
+        stats 2>&1 | awk '/^RMS lev dB/ {print $4}'
 }
 
-# Says one letter into a file: the spoken phonemes with silence trimmed from both ends, the
-# friction noise (high-passed so that it adds hiss and no hum, and faded into the vowel) mixed
-# over the start, a little silence padded back so the sound does not start abruptly, one loudness.
+# Brings a file to the target A-weighted loudness. A file whose peak would then pass the limit (a
+# stop's burst, a few milliseconds) has its peaks alone held under it by a limiter that looks 2 ms
+# ahead: gain to 3 dB under the target, a compander that leaves everything under -7 dBFS as it is
+# and brings -1 dBFS down to -5, letting go within 10 ms, and the last 3 dB. Lowering the whole file instead would leave that
+# letter quieter than the rest.
+level() {
+    gain=$(awk -v t=$target_a -v a="$(a_weighted "$1")" 'BEGIN { printf "%.2f", t - a }')
+    peak=$(sox "$1" -n stats 2>&1 | awk '/^Pk lev dB/ {print $4}')
+    if awk -v p="$peak" -v g="$gain" -v l=$peak_limit 'BEGIN { exit !(p + g > l) }'; then
+        sox "$1" -b 16 "$2" gain "$(awk -v g="$gain" 'BEGIN { print g - 3 }')" \
+            compand 0.0001,0.01 -90,-90,-7,-7,-1,-5 0 -90 0.002 gain 3
+    else
+        sox "$1" -b 16 "$2" gain "$gain"
+    fi
+}
+
+# The first quiet stretch of a sound, as "start end" in seconds: 30 ms or more under an eighth of
+# its peak. It is the closure of a stop or of the glottis: silent, or only the low murmur of
+# voicing.
+quiet_stretch() {
+    sox "$1" -t dat - | awk '
+        NR > 2 { time[n] = $1; value[n] = $2 < 0 ? -$2 : $2; if (value[n] > peak) peak = value[n]; n++ }
+        END {
+            for (i = 0; i < n; i++) {
+                if (value[i] < peak / 8) {
+                    if (start == "") start = time[i]
+                    if (time[i] - start >= 0.03) long = 1
+                } else {
+                    if (long) { print start, time[i]; exit }
+                    start = ""
+                }
+            }
+        }'
+}
+
+# Glottal shaping, after the quiet stretch: `lead` cuts off the [ə] said before it, so that the
+# sound begins at the closure (a voiced stop's murmur, or the glottis shut); `release` lets the
+# vowel after the closure begin creaky, its first 80 ms pulsed at 40 Hz, as a glottis opening
+# after an ejective or a glottal stop sounds, where the synthesiser's own vowel would start smooth.
+glottal_shape() {
+    stretch=$(quiet_stretch "$1")
+    [ -n "$stretch" ] || {
+        echo "no closure found in the sound for \`$2'" >&2
+        exit 1
+    }
+    case $2 in *lead*)
+        sox "$1" "$work/led.wav" trim "${stretch% *}"
+        mv "$work/led.wav" "$1"
+        stretch=$(quiet_stretch "$1")
+        ;;
+    esac
+    case $2 in *release*)
+        opening=${stretch#* }
+        sox "$1" "$work/closure.wav" trim 0 "$opening"
+        sox "$1" "$work/creak.wav" trim "$opening" 0.08 tremolo 40 100
+        sox "$1" "$work/vowel.wav" trim "$(awk -v o="$opening" 'BEGIN { print o + 0.08 }')"
+        sox "$work/closure.wav" "$work/creak.wav" "$work/vowel.wav" "$1"
+        ;;
+    esac
+}
+
+# Says one letter into a file: the spoken phonemes with silence trimmed from both ends, shaped at
+# its glottal closure if the row says so, the friction noise (high-passed so that it adds hiss and
+# no hum, and faded into the vowel) mixed over the start, a little silence padded back so the
+# sound does not start abruptly, one loudness.
 letter_file() {
     language=$1
     phonemes=$2
     letter_speed=$3
     friction=$4
+    glottal=$5
     speak "$language" "$letter_speed" "$phonemes" "$work/voiced.wav"
+    [ -z "$glottal" ] || glottal_shape "$work/voiced.wav" "$glottal"
     if [ -n "$friction" ]; then
         speak "$language" "$letter_speed" "${friction%>*}" "$work/noise.wav"
         sox "$work/noise.wav" "$work/hiss.wav" highpass 1000 fade t 0 -0 0.04 gain $friction_gain
@@ -183,7 +263,7 @@ letter_file() {
         mv "$work/mixed.wav" "$work/voiced.wav"
     fi
     sox "$work/voiced.wav" "$work/padded.wav" fade t 0.004 -0 0.02 pad 0.03 0.06
-    level "$work/padded.wav" "$5"
+    level "$work/padded.wav" "$6"
 }
 
 espeak_version=$(espeak-ng --version | awk '{print $4}')
@@ -194,18 +274,25 @@ sox_version=$(command sox --version | sed 's/.*SoX v//')
     echo "Made by \`tools/make-sounds.sh\`; do not edit by hand. Letter sounds are synthesised by"
     echo "espeak-ng $espeak_version (voice variant \`$variant\`, pitch $pitch, $speed words a"
     echo "minute unless the row says otherwise) from the phoneme strings below, trimmed and"
-    echo "brought to one loudness ($target_rms dBFS RMS) with SoX $sox_version; the cues are"
+    echo "brought to one loudness ($target_a dB, A-weighted) with SoX $sox_version; the cues are"
     echo "synthesised by SoX. No synthesizer speaks Kabardian: these files stand in for a native"
     echo "speaker's recordings, which replace them under the same names. The files are the"
     echo "program's own and are under the program's licence."
     echo
     echo "Each letter is said as its sound (a vowel) or as its consonant followed by [ə]; Ъ and Ь"
-    echo "by their names. Ӏ and Ӏу follow a short unstressed [ə], so that the glottal stop lies"
-    echo "between vowels and is heard (in \`[[ ]]\` an apostrophe marks the stressed vowel)."
-    echo "Ejectives written with [ʔ] are the consonant followed by a glottal stop, the nearest"
-    echo "the synthesizer comes; [ɮ] and [ɣ] are the voiced sound with the noise of [ɬ] or [x]"
-    echo "mixed over the consonant. А and Я are said slowly, so that their [aː] is long, Э and Е"
-    echo "quickly, so that their [ɐ] is short."
+    echo "by their names. A row marked *lead* is said after an [ə] that is then cut off where the"
+    echo "closure begins, so that the sound starts at the closure: Дз's murmur of voicing and its"
+    echo "burst, Ӏ's and Ӏу's shut glottis (in \`[[ ]]\` an apostrophe marks the stressed vowel)."
+    echo "Ejectives written with [ʔ] are the consonant followed by a glottal stop, the nearest the"
+    echo "synthesizer comes; in a row marked *release* the vowel after the closure begins creaky,"
+    echo "its first 80 ms pulsed at 40 Hz, as after a glottis opening. [ɮ] and [ɣ] are the voiced"
+    echo "sound with the noise of [ɬ] or [x] mixed over the consonant, and the table says so. Т, К"
+    echo "and Гу come from the German and English tables, Къ, Къу, Кхъ, Кхъу and Ху from the Arabic"
+    echo "one, with a short pause between Кхъ's [q] and [χ]: their releases carry more than the"
+    echo "Amharic ones, so that no two letters sound alike to the asset tests' measure. А and Я are"
+    echo "said slowly, so that their [aː] is long, Э and Е quickly, so that their [ɐ] is short."
+    echo "Every file has one A-weighted loudness; a stop's burst that would pass -1 dBFS at it is"
+    echo "held under it by a limiter."
     echo
     echo "The voice was chosen by making every letter file with each of the variants m1, m2, m3,"
     echo "m4, m7, f1, f2, f4, klatt and klatt3 at pitch 50, with m1 at pitches 30 to 90 and m3 at"
@@ -226,12 +313,14 @@ sox_version=$(command sox --version | sed 's/.*SoX v//')
     echo "|---|---|---|---|"
 } > "$out/README.md"
 
-echo "$letters" | while IFS='|' read -r number language phonemes own_speed friction letter; do
-    letter_file "$language" "$phonemes" "${own_speed:-$speed}" "$friction" "$out/1z$number.wav"
+echo "$letters" | while IFS='|' read -r number language phonemes own_speed friction glottal letter; do
+    letter_file "$language" "$phonemes" "${own_speed:-$speed}" "$friction" "$glottal" \
+        "$out/1z$number.wav"
     how="espeak-ng, $(language_name "$language") table, \`[[$phonemes]]\`"
     [ -z "$own_speed" ] || how="$how at $own_speed words a minute"
     [ -z "$friction" ] || how="$how, with the noise of \`[[${friction%>*}]]\` over the consonant"
-    echo "| 1z$number.wav | $letter | $(say "$language" "$phonemes" "$friction") | $how |" \
+    [ -z "$glottal" ] || how="$how, *$glottal*"
+    echo "| 1z$number.wav | $letter | $(say "$language" "$phonemes" "$friction" "$glottal") | $how |" \
         >> "$out/README.md"
 done
 

@@ -1,6 +1,6 @@
 // The sounds the program ships (the source tree's assets/sounds; a teacher's recording dropped in
-// later is not held to this) tell apart the letters a child could take for one another, and the
-// cues are heard on small speakers at the letters' loudness.
+// later is not held to this) tell every letter from every other, all sound equally loud, and the
+// cues are heard on small speakers.
 
 #include "content/LetterCatalogue.h"
 #include "tests/assets/SoundMeasures.h"
@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <iostream>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,32 +46,93 @@ PcmWave shippedLetter(LetterNumber number) {
 // (3.35 then) passed as well: its fault, Ж's friction under an [l], is heard more than measured.
 constexpr double kDistinctDb = 3.0;
 
-struct ConfusablePair {
+// A pair the stand-in synthesis cannot separate, from indistinct-letter-sounds.txt.
+struct IndistinctPair {
     LetterNumber first;
     LetterNumber second;
-    const char* letters;
+    std::string why;
 };
 
-// Minimal pairs: a stop or not, long or short, central or open, lateral or not, velar or uvular,
-// plain or ejective, plain or labialised.
-constexpr ConfusablePair kConfusablePairs[] = {
-    {53, 59, "Ы/Ӏ"},   {53, 60, "Ы/Ӏу"},   {59, 60, "Ӏ/Ӏу"},   {1, 2, "А/Э"},
-    {2, 56, "Э/Э"},    {12, 58, "Е/Я"},    {14, 27, "Ж/Л"},    {27, 28, "Л/Лъ"},
-    {28, 29, "Лъ/ЛӀ"}, {5, 7, "Г/Гъ"},     {42, 45, "Х/Хъ"},   {42, 44, "Х/Хь"},
-    {44, 45, "Хь/Хъ"}, {23, 25, "Къ/Кхъ"}, {19, 21, "К/КӀ"},   {33, 34, "П/ПӀ"},
-    {37, 38, "Т/ТӀ"},  {40, 41, "Ф/ФӀ"},   {47, 48, "Ц/ЦӀ"},   {51, 52, "Щ/ЩӀ"},
-    {50, 51, "Ш/Щ"},   {14, 15, "Ж/Жь"},   {5, 6, "Г/Гу"},     {7, 8, "Гъ/Гъу"},
-    {19, 20, "К/Ку"},  {21, 22, "КӀ/КӀу"}, {23, 24, "Къ/Къу"}, {25, 26, "Кхъ/Кхъу"},
-    {42, 43, "Х/Ху"},  {45, 46, "Хъ/Хъу"},
-};
-
-TEST(ShippedLetterSounds, LettersAChildCouldConfuseDifferInSpectrumOverTime) {
-    for (const ConfusablePair& pair : kConfusablePairs) {
-        const double distance = lember::test::alignedSpectralDistance(shippedLetter(pair.first),
-                                                                      shippedLetter(pair.second));
-        EXPECT_GT(distance, kDistinctDb)
-            << pair.letters << " (" << pair.first << "/" << pair.second << ")";
+// The list's pairs; a line that is neither a comment nor a pair of two letters fails the test.
+std::vector<IndistinctPair> indistinctPairs() {
+    std::ifstream in(LEMBER_INDISTINCT_SOUNDS_LIST);
+    EXPECT_TRUE(in) << LEMBER_INDISTINCT_SOUNDS_LIST;
+    std::vector<IndistinctPair> pairs;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        IndistinctPair pair{};
+        char slash = 0;
+        fields >> pair.first >> slash >> pair.second;
+        std::getline(fields >> std::ws, pair.why);
+        const bool wellFormed = fields.eof() && slash == '/' && lember::isLetter(pair.first) &&
+                                lember::isLetter(pair.second) && pair.first < pair.second &&
+                                !pair.why.empty();
+        EXPECT_TRUE(wellFormed) << "not a pair with its reason: " << line;
+        if (wellFormed) {
+            pairs.push_back(pair);
+        }
     }
+    return pairs;
+}
+
+std::string pairName(LetterNumber first, LetterNumber second) {
+    return std::string(lember::findLetter(first)->letterText) + " / " +
+           std::string(lember::findLetter(second)->letterText) + " (" + std::to_string(first) +
+           "/" + std::to_string(second) + ")";
+}
+
+// Every two of the 60 letters, 1770 pairs, lie apart, or stand on the list with the reason the
+// synthesiser cannot separate them. Each file's frames are taken once, so the pairs cost only
+// their alignment.
+TEST(ShippedLetterSounds, EveryTwoLettersDifferInSpectrumOverTimeOrAreListed) {
+    const std::vector<IndistinctPair> listed = indistinctPairs();
+    std::cout << "Letter pairs the stand-in sounds cannot separate: " << listed.size() << "\n";
+    for (const IndistinctPair& pair : listed) {
+        std::cout << "  " << pairName(pair.first, pair.second) << ": " << pair.why << "\n";
+    }
+    std::vector<lember::test::MelFrames> frames;
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        frames.push_back(lember::test::logMelFrames(shippedLetter(letter.number)));
+    }
+    struct Measured {
+        double distance;
+        LetterNumber first;
+        LetterNumber second;
+    };
+    std::vector<Measured> measured;
+    for (LetterNumber first = 1; first <= lember::kLetterCount; ++first) {
+        for (LetterNumber second = first + 1; second <= lember::kLetterCount; ++second) {
+            measured.push_back(
+                {lember::test::alignedSpectralDistance(frames[std::size_t(first - 1)],
+                                                       frames[std::size_t(second - 1)]),
+                 first, second});
+        }
+    }
+    ASSERT_EQ(measured.size(), 1770u);
+    for (const Measured& pair : measured) {
+        const bool onTheList = std::any_of(listed.begin(), listed.end(), [&](const auto& entry) {
+            return entry.first == pair.first && entry.second == pair.second;
+        });
+        if (onTheList) {
+            EXPECT_LE(pair.distance, kDistinctDb)
+                << pairName(pair.first, pair.second) << " now lies " << pair.distance
+                << " dB apart: take it off the list";
+        } else {
+            EXPECT_GT(pair.distance, kDistinctDb) << pairName(pair.first, pair.second);
+        }
+    }
+    std::sort(measured.begin(), measured.end(),
+              [](const Measured& a, const Measured& b) { return a.distance < b.distance; });
+    std::cout << "The closest pairs:";
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::cout << " " << pairName(measured[i].first, measured[i].second) << " " << std::fixed
+                  << std::setprecision(2) << measured[i].distance << " dB;";
+    }
+    std::cout << "\n";
 }
 
 double lettersMedianAWeightedDbfs() {
@@ -76,6 +142,33 @@ double lettersMedianAWeightedDbfs() {
     }
     std::sort(levels.begin(), levels.end());
     return levels[levels.size() / 2];
+}
+
+// The letters and both cues sound equally loud: A-weighted, as the ear and small speakers hear
+// them, every file within 1.5 dB of the median. Before, by plain RMS within 3 dB, У, Ю and И
+// were 3.4, 3.3 and 2.1 dB (A-weighted) under the letters' median.
+TEST(ShippedSounds, AllSixtyTwoFilesAreWithinOneAndAHalfDecibelsOfTheirMedianLoudness) {
+    std::vector<std::pair<std::string, double>> levels;
+    for (const lember::LetterEntry& letter : lember::allLetters()) {
+        const std::string name = lember::soundFileName(letter.number);
+        levels.emplace_back(name, lember::test::aWeightedDbfs(shippedSound(name)));
+    }
+    for (const char* cue : {"1Error2.wav", "1Error.wav"}) {
+        levels.emplace_back(cue, lember::test::aWeightedDbfs(shippedSound(cue)));
+    }
+    ASSERT_EQ(levels.size(), 62u);
+    std::vector<double> sorted;
+    for (const auto& [name, level] : levels) {
+        sorted.push_back(level);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const double median = (sorted[30] + sorted[31]) / 2;
+    std::cout << "Median loudness of the 62 files: " << std::fixed << std::setprecision(2) << median
+              << " dB (A-weighted, dBFS); from " << sorted.front() << " to " << sorted.back()
+              << "\n";
+    for (const auto& [name, level] : levels) {
+        EXPECT_NEAR(level, median, 1.5) << name;
+    }
 }
 
 // Small speakers give little below 300 Hz; the wrong answer must still be heard on them, softly.

@@ -1,12 +1,12 @@
 // The 62 wave files the program plays are in the build's sound folder: plain 16-bit mono PCM,
-// audible, of a sensible length, every letter different and all letters about equally loud.
+// audible, of a sensible length and every letter different. How loud they sound, and how far apart,
+// is measured on the shipped files in ConfusableSoundTests.cpp.
 
 #include "content/LetterCatalogue.h"
 #include "content/SoundFiles.h"
 #include "sound/WaveFile.h"
 #include "tests/support/wave/WaveReader.h"
 
-#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -54,19 +54,6 @@ TEST(LetterSounds, NoTwoLettersSoundTheSame) {
         const PcmWave wave = readOrFail(lember::soundFileName(letter.number));
         const auto [where, inserted] = seen.emplace(wave.samples, letter.number);
         EXPECT_TRUE(inserted) << "letters " << where->second << " and " << letter.number;
-    }
-}
-
-TEST(LetterSounds, AllLettersAreWithinThreeDecibelsOfTheirMedianLoudness) {
-    std::vector<double> levels;
-    for (const lember::LetterEntry& letter : lember::allLetters()) {
-        levels.push_back(readOrFail(lember::soundFileName(letter.number)).rmsDbfs());
-    }
-    std::vector<double> sorted = levels;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        EXPECT_NEAR(levels[i], median, 3.0) << "letter " << i + 1;
     }
 }
 

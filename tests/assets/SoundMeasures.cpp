@@ -112,7 +112,7 @@ double melToHz(double mel) {
 
 } // namespace
 
-std::vector<std::vector<double>> logMelFrames(const PcmWave& wave) {
+MelFrames logMelFrames(const PcmWave& wave) {
     const PowerSpectra spectra = powerSpectra(wave);
     if (spectra.frames.empty()) {
         return {};
@@ -165,8 +165,10 @@ std::vector<std::vector<double>> logMelFrames(const PcmWave& wave) {
 }
 
 double alignedSpectralDistance(const PcmWave& first, const PcmWave& second) {
-    const auto a = logMelFrames(first);
-    const auto b = logMelFrames(second);
+    return alignedSpectralDistance(logMelFrames(first), logMelFrames(second));
+}
+
+double alignedSpectralDistance(const MelFrames& a, const MelFrames& b) {
     if (a.empty() || b.empty()) {
         return a.empty() && b.empty() ? 0 : std::numeric_limits<double>::infinity();
     }

@@ -14,13 +14,18 @@ namespace lember::test {
 // relative to a full-scale sine, floored at -80 dB. Near-silent frames at either end (50 dB or
 // more under the loudest frame) are left out, so padding does not count; silence inside a sound
 // (a stop's closure) stays.
-std::vector<std::vector<double>> logMelFrames(const PcmWave& wave);
+using MelFrames = std::vector<std::vector<double>>;
+MelFrames logMelFrames(const PcmWave& wave);
 
 // How different two sounds are, heard frame by frame once lined up as well as time allows: the
 // mean over the best dynamic-time-warping path of the root-mean-square difference, in decibels,
 // between the two frames' mel bands. 0 for the same sound; grows with every difference of
 // spectrum or of timing that warping cannot absorb.
 double alignedSpectralDistance(const PcmWave& first, const PcmWave& second);
+
+// The same from frames already taken with logMelFrames, for comparing many sounds with one another
+// without taking each one's frames again.
+double alignedSpectralDistance(const MelFrames& a, const MelFrames& b);
 
 // The share (0..1) of a sound's energy between `lowHz` and `highHz`, from its frames' power
 // spectra summed over the whole file.
