@@ -83,11 +83,13 @@ QString iconSvg(const QString& artworkDir) {
         << QStringLiteral(
                R"svg(  <path d="M130 54 C156 36 198 34 232 48 V206 C198 194 156 196 130 212 Z" fill="#fff3dc"/>)svg")
         << QStringLiteral(R"svg(  <path d="M126 54 H130 V214 H126 Z" fill="#d8c8a8"/>)svg")
-        // Ч: a short left stem meeting the bar at a square corner, the bar meeting the full right
-        // stem; both stems start at one height. A rounded corner there reads as the slant of a
-        // "4" at 16 pixels.
+        // Ч as the cards set it, with serifs: a short left stem meeting the bar at a square
+        // corner, the bar meeting the full right stem, a serif across the top of each stem and
+        // the foot of the right one. Without serifs, or with a rounded corner, it reads as a "4".
         << QStringLiteral(
-               R"svg(  <path d="M46 70 V130 H104 M104 70 V192" fill="none" stroke="#800000" stroke-width="26" stroke-linejoin="miter"/>)svg")
+               R"svg(  <path d="M46 70 V130 H104 M104 70 V190" fill="none" stroke="#800000" stroke-width="24" stroke-linejoin="miter"/>)svg")
+        << QStringLiteral(
+               R"svg(  <path d="M28 64 H64 M86 64 H122 M86 196 H122" fill="none" stroke="#800000" stroke-width="12"/>)svg")
         << QStringLiteral(R"svg(  <g transform="translate(%1 %2) scale(%3)">)svg")
                .arg(left, 0, 'f', 2)
                .arg(top, 0, 'f', 2)
