@@ -129,23 +129,22 @@ private:
 // under the one lock, and every buffer let go is freed after the lock is.
 class Mixing {
 public:
-    // Before this the device gets silence.
+    // Before this the device's buffers stay as it hands them: silent.
     void configure(int channels, int sampleRate) {
         const std::lock_guard guard(lock_);
         mixer_ = ClipMixer(channels, static_cast<std::size_t>(kFadeSeconds * sampleRate));
-        channels_ = static_cast<std::size_t>(std::max(channels, 1));
         configured_ = true;
     }
 
-    void render(float* out, std::size_t samples) {
+    void render(float* out, OutputDevice::Frames count) {
+        const auto frames = static_cast<std::size_t>(count);
         ClipMixer::Events events;
         {
             const std::lock_guard guard(lock_);
             if (!configured_) {
-                std::fill(out, out + samples, 0.0f);
-                return;
+                return; // the device hands a silent buffer
             }
-            events = mixer_.mix(out, samples / channels_);
+            events = mixer_.mix(out, frames);
             if (events.started) {
                 ++seen_.clipsStarted;
                 seen_.lastStart = Clock::now();
@@ -210,7 +209,6 @@ private:
     mutable std::mutex lock_;
     std::condition_variable finished_;
     ClipMixer mixer_;
-    std::size_t channels_ = 1;
     bool configured_ = false;
     std::uint64_t lastClip_ = 0;
     ClipPlayer::Progress seen_;
@@ -296,7 +294,7 @@ void ClipPlayer::Shared::run() {
     OutputDevice::Description output;
     bool opened = false;
     if (const auto description = device->open(
-            [this](float* out, std::size_t samples) { mixing.render(out, samples); })) {
+            [this](float* out, OutputDevice::Frames frames) { mixing.render(out, frames); })) {
         output = *description;
         opened = true;
     }

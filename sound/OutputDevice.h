@@ -24,8 +24,12 @@ public:
         int channels = 0;
         int bufferFrames = 0;
     };
-    // Writes `frames` interleaved frames of output to `out`.
-    using Render = std::function<void(float* out, std::size_t frames)>;
+    // A number of frames: a frame is one sample for each of the device's channels.
+    enum class Frames : std::size_t {};
+    // Writes `frames` interleaved frames of output to `out`, which holds frames × channels
+    // samples, all silent when it is called. Counted in its own type, so that a count of samples
+    // does not compile where frames are meant.
+    using Render = std::function<void(float* out, Frames frames)>;
 
     virtual ~OutputDevice() = default;
 

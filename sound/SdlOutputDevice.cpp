@@ -3,6 +3,7 @@
 #include "sound/ClipConversion.h"
 
 #include <SDL.h>
+#include <cstring>
 #include <mutex>
 
 #ifdef __linux__
@@ -145,7 +146,11 @@ void SdlOutputDevice::leaveThread() {
 }
 
 void SdlOutputDevice::fill(std::uint8_t* stream, int length) {
-    render_(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+    // SDL leaves what its buffer held before; `length` is in bytes.
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(description_.channels);
+    render_(reinterpret_cast<float*>(stream),
+            Frames{static_cast<std::size_t>(length) / frameBytes});
 }
 
 } // namespace lember

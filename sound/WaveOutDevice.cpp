@@ -143,7 +143,8 @@ void WaveOutDevice::feed() {
     while (running_) {
         while (running_ && (service.headers[next].dwFlags & WHDR_DONE) != 0) {
             WAVEHDR& header = service.headers[next];
-            render_(service.mix.data(), kBufferFrames);
+            std::fill(service.mix.begin(), service.mix.end(), 0.0f);
+            render_(service.mix.data(), Frames{kBufferFrames});
             std::transform(service.mix.begin(), service.mix.end(), service.pcm[next].begin(),
                            toPcm16);
             header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     ModuleOutputDevice device(programSoundModule().toStdString(), [](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
     });
-    const auto opened = device.open([](float*, std::size_t) {});
+    const auto opened = device.open([](float*, OutputDevice::Frames) {});
     expect(opened && opened->driver == "dummy", "sound device from " + programSoundModule());
     if (opened) {
         device.close();

@@ -70,20 +70,25 @@ struct DeviceControl {
     }
 };
 
-// Mono at 44.1 kHz, asking for a buffer of 512 frames every 2 ms: faster than real time, so the
-// tests are quick, and steady, as a device is.
+// At 44.1 kHz, mono unless told otherwise, asking for a buffer of 512 frames every 2 ms: faster
+// than real time, so the tests are quick, and steady, as a device is. Each buffer is silent when
+// handed over, as the player is promised.
 class MemoryDevice final : public OutputDevice {
 public:
-    explicit MemoryDevice(std::shared_ptr<DeviceControl> control) : control_(std::move(control)) {}
+    static constexpr std::size_t kBufferFrames = 512;
+
+    explicit MemoryDevice(std::shared_ptr<DeviceControl> control, int channels = 1)
+        : control_(std::move(control)), channels_(channels) {}
     ~MemoryDevice() override { stopRendering(); }
 
     std::optional<Description> open(Render render) override {
         control_->hold(&DeviceControl::holdOpen);
         running_ = true;
         renderer_ = std::thread([this, render = std::move(render)] {
-            std::vector<float> buffer(512);
+            std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(channels_));
             while (running_) {
-                render(buffer.data(), buffer.size());
+                std::fill(buffer.begin(), buffer.end(), 0.0f);
+                render(buffer.data(), Frames{kBufferFrames});
                 {
                     const std::lock_guard guard(control_->lock);
                     control_->heard.insert(control_->heard.end(), buffer.begin(), buffer.end());
@@ -92,18 +97,23 @@ public:
                 std::this_thread::sleep_for(2ms);
             }
         });
-        return Description{"memory", kRate, 1, 512};
+        return Description{"memory", kRate, channels_, static_cast<int>(kBufferFrames)};
     }
     void close() override {
         stopRendering();
         control_->hold(&DeviceControl::holdClose);
     }
+    // Takes 44.1 kHz mono, and gives every channel the same sample.
     Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) override {
         control_->hold(&DeviceControl::holdConvert);
         if (clip.sampleRate != kRate || clip.channels != 1) {
             return std::string("not 44100 Hz mono");
         }
-        return clip.samples;
+        std::vector<float> frames;
+        for (const float sample : clip.samples) {
+            frames.insert(frames.end(), static_cast<std::size_t>(channels_), sample);
+        }
+        return frames;
     }
 
 private:
@@ -115,6 +125,7 @@ private:
     }
 
     std::shared_ptr<DeviceControl> control_;
+    int channels_;
     std::atomic<bool> running_ = false;
     std::thread renderer_;
 };
@@ -152,8 +163,8 @@ protected:
         control_->releaseAll();
     }
 
-    void makePlayer(SoundFolders folders) {
-        player_ = std::make_unique<ClipPlayer>(std::make_unique<MemoryDevice>(control_),
+    void makePlayer(SoundFolders folders, int channels = 1) {
+        player_ = std::make_unique<ClipPlayer>(std::make_unique<MemoryDevice>(control_, channels),
                                                std::move(folders), [this](const std::string& line) {
                                                    const std::lock_guard guard(messagesLock_);
                                                    messages_.push_back(line);
@@ -189,6 +200,59 @@ TEST_F(ClipPlayerTest, ARefusedFileIsNamedOnceWithItsFolderAndTheReason) {
     EXPECT_TRUE(alertHeard(heard));
     EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the sound folder's file played in its place";
 }
+
+// Where a clip sounded in what was heard: from its first sounding sample to its last, in frames,
+// and how many samples in between were silent.
+struct HeardSpan {
+    std::size_t frames = 0;
+    std::size_t silentSamples = 0;
+};
+
+HeardSpan heardSpan(const std::vector<float>& heard, int channels) {
+    const auto sounding = [](float sample) { return std::abs(sample) > 1e-6f; };
+    const auto first = std::find_if(heard.begin(), heard.end(), sounding);
+    if (first == heard.end()) {
+        return {};
+    }
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), sounding).base();
+    const auto channelCount = static_cast<std::size_t>(channels);
+    const auto firstFrame = static_cast<std::size_t>(first - heard.begin()) / channelCount;
+    const auto endFrame =
+        (static_cast<std::size_t>(last - heard.begin()) + channelCount - 1) / channelCount;
+    return {endFrame - firstFrame, static_cast<std::size_t>(std::count_if(
+                                       first, last, [&](float s) { return !sounding(s); }))};
+}
+
+class ChannelCountTest : public ClipPlayerTest, public testing::WithParamInterface<int> {};
+
+// A device asks for a number of frames, whatever its channels: a player that took the number for
+// samples would fill half of each stereo buffer, and the clip would sound chopped and twice as
+// long.
+TEST_P(ChannelCountTest, AClipIsHeardWholeAndAtItsOwnLength) {
+    const int channels = GetParam();
+    constexpr double kSeconds = 0.1;
+    TempFolder::write(work_ / "1z5.wav", fixtures::constantWave(0.5, kSeconds));
+    makePlayer(SoundFolders{{work_}}, channels);
+    player_->play("1z5.wav", PlayMode::Synchronous);
+
+    // Once a whole silent buffer has followed the clip.
+    const std::size_t bufferSamples =
+        MemoryDevice::kBufferFrames * static_cast<std::size_t>(channels);
+    const std::vector<float> heard = control_->heardOnce([&](const std::vector<float>& so) {
+        return levelHeard(so, 0.5f) &&
+               std::all_of(so.end() -
+                               static_cast<std::ptrdiff_t>(std::min(bufferSamples, so.size())),
+                           so.end(), [](float sample) { return sample == 0.0f; });
+    });
+    const HeardSpan span = heardSpan(heard, channels);
+    // Its fades may each begin or end on a silent frame.
+    const auto clipFrames = static_cast<std::size_t>(kSeconds * kRate);
+    EXPECT_NEAR(static_cast<double>(span.frames), static_cast<double>(clipFrames), 2.0);
+    EXPECT_EQ(span.silentSamples, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ChannelCountTest, testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "Mono" : "Stereo"; });
 
 // Made in place of a sound file; returns why it could not be made, or nothing.
 struct HostileFile {

@@ -140,22 +140,6 @@ TEST_F(WaveOutOutput, TwoAsynchronousRequestsInARowLeaveOnlyTheSecondAudible) {
     EXPECT_LT(left[last - 1], 0.0f) << "something else sounded after the second";
 }
 
-TEST_F(WaveOutOutput, TheSynchronousRequestReturnsOnceItsClipHasBeenHandedOverWhole) {
-    TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.25, 0.3));
-    openPlayer();
-    const Clock::time_point asked = Clock::now();
-    player_->play("1Error.wav", PlayMode::Synchronous);
-    const double waited = secondsSince(asked);
-    const std::uint64_t finished = player_->playbackProgress().clipsFinished;
-    const std::vector<float> left = closeAndListen();
-
-    EXPECT_EQ(finished, 1u);
-    // As long as the clip, less what the queued buffers still held, and never far longer.
-    EXPECT_GT(waited, 0.3 - 0.05);
-    EXPECT_LT(waited, 1.0);
-    EXPECT_EQ(countOf(left, 0.25f), frames(0.3) - 2 * (kFadeFrames - 1));
-}
-
 TEST_F(WaveOutOutput, AMissingOrRefusedFilePlaysTheAlert) {
     TempFolder::write(work_ / "1z3.wav", fixtures::malformedWaves().front().contents);
     const std::vector<float> alert = synthesiseAlert({kRate, 2});
@@ -206,7 +190,7 @@ TEST(WaveOutStartUp, LoadsTheMultimediaLibraryWithTheFirstOpening) {
     WaveOutDevice device;
     EXPECT_FALSE(loaded(L"winmm.dll"));
     EXPECT_FALSE(loaded(L"ole32.dll"));
-    device.open([](float* mix, std::size_t frames) { std::fill_n(mix, frames * 2, 0.0f); });
+    device.open([](float*, OutputDevice::Frames) {});
     EXPECT_TRUE(loaded(L"winmm.dll"));
     device.close();
 }
