@@ -174,8 +174,12 @@ float decodeSample(Bytes data, std::size_t at, const SampleFormat& format) {
 
 WaveReading parseWave(Bytes bytes) {
     if (bytes.size() > kMaxWaveFileBytes) {
+        // Appended rather than prefixed: GCC 12 for 32-bit x86 sees an overlapping copy, which
+        // is none, in a string literal put before a temporary string.
         return refuse(WaveFault::TooLarge,
-                      "larger than " + std::to_string(kMaxWaveFileBytes / (1024 * 1024)) + " MiB");
+                      std::string("larger than ")
+                          .append(std::to_string(kMaxWaveFileBytes / (1024 * 1024)))
+                          .append(" MiB"));
     }
     if (bytes.empty()) {
         return refuse(WaveFault::NotWave, "an empty file");

@@ -3,14 +3,16 @@
 # a copy of the tests' Wine prefix, checks the installed files and the Start-menu entry, starts
 # the installed copy on a private X server and checks that a letter button plays its own sound
 # from the installed sounds folder, then uninstalls it silently and checks that nothing of it is
-# left: no file, no shortcut, no registry key.
-# Usage: installer-test.sh WINE_RUN INSTALLER WINE_PREFIX WINESERVER APP_ID
+# left: no file, no shortcut, no registry key. The lember.exe installed is the one for the
+# prefix's Windows (64-bit or 32-bit), byte for byte.
+# Usage: installer-test.sh WINE_RUN INSTALLER WINE_PREFIX WINESERVER APP_ID EXPECTED_LEMBER_EXE
 set -eu
 wine_run=$(realpath "$1")
 installer=$(realpath "$2")
 prefix=$(realpath "$3")
 wineserver=$4
 app_id=$5
+expected_program=$(realpath "$6")
 
 . "$(dirname "$0")/private-wine.sh"
 copy_prefix
@@ -26,6 +28,8 @@ for file in lember.exe uninstall.exe LICENSE.txt sounds/1z1.wav sounds/1z60.wav 
             sounds/1Error2.wav fonts/LiberationSerif-Bold.ttf fonts/tahoma.ttf; do
     [ -f "$installed/$file" ] || fail "$file was not installed"
 done
+cmp -s "$installed/lember.exe" "$expected_program" ||
+    fail "the lember.exe installed is not $expected_program"
 [ -f "$shortcut" ] || fail "no Start-menu entry"
 grep -q "$app_id" "$work/prefix/user.reg" || fail "no uninstall entry in the registry"
 grep -q "$app_id" "$work/prefix/system.reg" && fail "the per-user install wrote to the machine's registry"
