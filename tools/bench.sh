@@ -48,11 +48,26 @@ windows_startup() {
         printf '#!/bin/sh\nexec %s %s\n' "$wine" "$(realpath "$exe")" >"${exe%.exe}.run"
         chmod +x "${exe%.exe}.run"
     done
+    # The 32-bit program in the same rounds, under Wine's 32-bit loader in the same prefix, where
+    # this machine runs 32-bit code at all.
+    local also=()
+    if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        cmake -S . -B "$wbuild/x86" --toolchain cmake/mingw-w64-i686.cmake \
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$wbuild/x86" -j "$(nproc)" --target lember lember_windows_data
+        printf '#!/bin/sh\nexec %s %s\n' /usr/lib/wine/wine \
+            "$(realpath "$wbuild/x86/bin/lember.exe")" >"$wbuild/x86/bin/lember.run"
+        chmod +x "$wbuild/x86/bin/lember.run"
+        also=(--also x86 "$wbuild/x86/bin/lember.run")
+    else
+        echo "The 32-bit lember.exe is not timed: Wine's 32-bit loader does not run here"
+    fi
     "$wineserver" -p
     # The first frame is the window drawn whole: under Wine the menu bar reaches the X window as
     # it is mapped, before the program's first paint.
     "$build"/bench/startup/lember_startup_bench --runs "${STARTUP_RUNS:-15}" --no-sound \
-        --whole-window "$wbuild/bin/lember.run" "$wbuild/bench/windows/lember_startup_floor.run" \
+        --whole-window "${also[@]}" "$wbuild/bin/lember.run" \
+        "$wbuild/bench/windows/lember_startup_floor.run" \
         "$wbuild/bench/windows/lember_startup_floor_styled.run" || true
     "$wineserver" -k
     # Sizes as shipped: stripped, as the zip and the installer hold lember.exe.

@@ -7,11 +7,13 @@
 // window appears is heard.
 //
 //   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window]
-//                        PROGRAM FLOOR [STYLED_FLOOR]
+//                        [--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]
 //
 // STYLED_FLOOR is a second floor, timed in the same rounds and given its own ratios: the floor
 // with what the program's platform requires of it and the first floor leaves out (for the
-// Windows build, its manifest with common controls 6 and visual styles).
+// Windows build, its manifest with common controls 6 and visual styles). --also adds another
+// build of the program (the Windows build for 32-bit Windows), timed in the same rounds and rated
+// against the same floors, its row called NAME.
 //
 // Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
 // watches for SDL's playback thread: for a program that plays without SDL (the Windows build
@@ -55,6 +57,8 @@ struct Options {
     std::string program;
     std::string floor;
     std::string styledFloor; // empty when there is none
+    std::string alsoName;
+    std::string alsoProgram; // empty when there is none
 };
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -72,6 +76,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.alsaNullDevice = true;
         } else if (argument == "--whole-window") {
             options.wholeWindow = true;
+        } else if (argument == "--also" && i + 2 < argc) {
+            options.alsoName = argv[++i];
+            options.alsoProgram = std::filesystem::absolute(argv[++i]).string();
         } else {
             positional.push_back(argument);
         }
@@ -140,8 +147,8 @@ const char* verdict(double ratio, double target) {
 // Each round starts the floors and the trainer back to back, so a round's ratio sees the same
 // machine load for both; the median of those ratios is steadier than the ratio of the medians
 // when other work comes and goes.
-void printRatios(const char* floorName, const std::vector<LaunchResult>& program,
-                 const std::vector<LaunchResult>& floor) {
+void printRatios(const std::string& programName, const char* floorName,
+                 const std::vector<LaunchResult>& program, const std::vector<LaunchResult>& floor) {
     auto pairedRatio = [&](double LaunchResult::*field) {
         std::vector<double> ratios;
         for (std::size_t round = 0; round < floor.size(); ++round) {
@@ -152,7 +159,8 @@ void printRatios(const char* floorName, const std::vector<LaunchResult>& program
     const Spread frame = pairedRatio(&LaunchResult::firstFrameMs);
     const Spread memory = pairedRatio(&LaunchResult::peakRssMiB);
     const Spread cpu = pairedRatio(&LaunchResult::cpuMs);
-    std::printf("\nlember / %s, median of the rounds' ratios (lowest, highest):\n", floorName);
+    std::printf("\n%s / %s, median of the rounds' ratios (lowest, highest):\n", programName.c_str(),
+                floorName);
     std::printf("  first frame  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", frame.median, frame.min,
                 frame.max, kFirstFrameTarget, verdict(frame.median, kFirstFrameTarget));
     std::printf("  peak memory  %.2f x  (%.2f, %.2f)  target %.1f x: %s\n", memory.median,
@@ -171,11 +179,16 @@ int run(const Options& options) {
     }
     FirstFrameTimer timer(displayName, options.alsaNullDevice, options.wholeWindow);
 
-    // The trainer second, and any styled floor after it, each round.
+    // The trainer second, and any styled floor and other build after it, each round.
     std::vector<std::string> programs{options.floor, options.program};
     if (!options.styledFloor.empty()) {
         programs.push_back(options.styledFloor);
     }
+    const std::size_t styled = options.styledFloor.empty() ? 0 : 2;
+    if (!options.alsoProgram.empty()) {
+        programs.push_back(options.alsoProgram);
+    }
+    const std::size_t also = options.alsoProgram.empty() ? 0 : programs.size() - 1;
     std::vector<std::vector<LaunchResult>> results(programs.size());
     for (int round = 0; round <= options.runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -212,14 +225,23 @@ int run(const Options& options) {
                 drawnMedian);
     printRow("floor", figuresOf(results[0]), options.wholeWindow);
     printRow("lember", figuresOf(results[1]), options.wholeWindow);
-    if (results.size() > 2) {
-        printRow("styled", figuresOf(results[2]), options.wholeWindow);
+    if (also != 0) {
+        printRow(options.alsoName.c_str(), figuresOf(results[also]), options.wholeWindow);
+    }
+    if (styled != 0) {
+        printRow("styled", figuresOf(results[styled]), options.wholeWindow);
         std::printf("(styled: the floor with the program's manifest)\n");
     }
 
-    printRatios("floor", results[1], results[0]);
-    if (results.size() > 2) {
-        printRatios("styled floor", results[1], results[2]);
+    for (const std::size_t p : {std::size_t{1}, also}) {
+        if (p == 0) {
+            continue;
+        }
+        const std::string name = p == 1 ? "lember" : options.alsoName;
+        printRatios(name, "floor", results[p], results[0]);
+        if (styled != 0) {
+            printRatios(name, "styled floor", results[p], results[styled]);
+        }
     }
 
     if (!options.timeSound) {
@@ -259,7 +281,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window] "
-            "PROGRAM FLOOR [STYLED_FLOOR]\n",
+            "[--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]\n",
             argv[0]);
         return 2;
     }
