@@ -1,7 +1,6 @@
 #include "sound/WaveFile.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +138,15 @@ Outcome<SampleFormat, WaveRefusal> parseFormatChunk(Bytes body) {
     return format;
 }
 
+// The value of type To with the same bits as `value`. Written out because the standard library
+// of the WebAssembly compiler has no std::bit_cast.
+template <typename To, typename From> To sameBits(From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
 float finite(double value) {
     if (!std::isfinite(value)) {
         return 0.0f;
@@ -149,9 +157,9 @@ float finite(double value) {
 float decodeSample(Bytes data, std::size_t at, const SampleFormat& format) {
     if (format.kind == SampleKind::Float) {
         if (format.bitsPerSample == 32) {
-            return finite(std::bit_cast<float>(readU32(data, at)));
+            return finite(sameBits<float>(readU32(data, at)));
         }
-        return finite(std::bit_cast<double>(readU64(data, at)));
+        return finite(sameBits<double>(readU64(data, at)));
     }
     switch (format.bitsPerSample) {
     case 8:

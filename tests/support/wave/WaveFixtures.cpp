@@ -1,6 +1,5 @@
 #include "tests/support/wave/WaveFixtures.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -9,6 +8,15 @@
 namespace lember::fixtures {
 
 namespace {
+
+// The value of type To with the same bits as `value` (the WebAssembly compiler's standard library
+// has no std::bit_cast).
+template <typename To, typename From> To sameBits(From value) {
+    static_assert(sizeof(To) == sizeof(From));
+    To result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
 
 void putU16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
@@ -113,9 +121,9 @@ Bytes waveFile(const WaveLayout& layout) {
 Bytes encodeSample(double value, std::uint16_t formatTag, std::uint16_t bits) {
     Bytes out;
     if (formatTag == kFloat && bits == 32) {
-        putU32(out, std::bit_cast<std::uint32_t>(static_cast<float>(value)));
+        putU32(out, sameBits<std::uint32_t>(static_cast<float>(value)));
     } else if (formatTag == kFloat && bits == 64) {
-        const auto raw = std::bit_cast<std::uint64_t>(value);
+        const auto raw = sameBits<std::uint64_t>(value);
         putU32(out, static_cast<std::uint32_t>(raw));
         putU32(out, static_cast<std::uint32_t>(raw >> 32));
     } else if (bits == 8) {
