@@ -1,0 +1,106 @@
+// The page: loads the core, draws the window from its tables, forwards every user event to the
+// trainer session and carries out what it answers. Steps after a sound that waits are carried
+// out when that sound is over, as the desktop's synchronous cue returns only then.
+
+import { AboutDialog } from "./about";
+import { Core, type Step } from "./core";
+import { Drawing } from "./drawing";
+import { SoundOutput } from "./sound";
+
+async function fetchBytes(url: string): Promise<Uint8Array | null> {
+  try {
+    const response = await fetch(url);
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch {
+    return null;
+  }
+}
+
+function showFailure(sentence: string): void {
+  const message = document.createElement("p");
+  message.className = "failure";
+  message.setAttribute("role", "alert");
+  message.textContent = sentence;
+  document.body.replaceChildren(message);
+}
+
+async function start(): Promise<void> {
+  const core = await Core.load();
+  const layout = core.layout();
+  const host = document.getElementById("app") as HTMLElement;
+  const sound = new SoundOutput(core, (file) => fetchBytes(`sounds/${file}`));
+
+  let timer: number | undefined;
+  const setTimer = (running: boolean) => {
+    if (!running) {
+      window.clearInterval(timer);
+      timer = undefined;
+    } else if (timer === undefined) {
+      timer = window.setInterval(() => void run(core.timerElapsed()), layout.advanceMs);
+    }
+  };
+
+  const run = async (steps: Step[]): Promise<void> => {
+    let waited = false;
+    for (const step of steps) {
+      if (step[0] === "timer") {
+        setTimer(step[1]);
+      } else if (step[0] === "sound") {
+        if (step[2]) {
+          await sound.play(step[1], true);
+          waited = true;
+        } else {
+          void sound.play(step[1], false);
+        }
+      } else {
+        drawing.apply(step);
+      }
+    }
+    if (waited) {
+      await run(core.cueEnded());
+    }
+  };
+
+  const about = new AboutDialog(document.body, layout);
+  const drawing = new Drawing(host, layout, {
+    letter: (n) => void run(core.letterPressed(n)),
+    learningMode: () => void run(core.learningMode()),
+    testMode: () => void run(core.testMode()),
+    fullScreen: () => {
+      if (document.fullscreenElement) {
+        void document.exitFullscreen();
+      } else {
+        void document.documentElement.requestFullscreen?.().catch(() => undefined);
+      }
+    },
+    about: () => about.open(),
+  });
+
+  // Browsers start audio only from a user's gesture: the first touch, click or key makes it, in
+  // the capture phase, before the press it belongs to asks for its sound.
+  for (const gesture of ["pointerdown", "touchstart", "keydown"]) {
+    window.addEventListener(gesture, () => sound.unlock(), { capture: true, passive: true });
+  }
+
+  const arrange = () => {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    let arrangement = core.arrangement(width, height);
+    const menuHeight = (document.querySelector(".menu-bar") as HTMLElement).offsetHeight;
+    if (!arrangement.upright) {
+      arrangement = core.arrangement(width, height - menuHeight);
+    }
+    drawing.arrange(arrangement, menuHeight, window.devicePixelRatio);
+  };
+  window.addEventListener("resize", arrange);
+  arrange();
+  document.body.classList.add("ready");
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => undefined);
+  }
+}
+
+start().catch((error: unknown) => {
+  showFailure(`Программа не запустилась: ${error instanceof Error ? error.message : String(error)}`);
+});
