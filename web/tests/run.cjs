@@ -11,6 +11,7 @@ const { mkdtempSync, readFileSync, rmSync } = require("node:fs");
 const { tmpdir } = require("node:os");
 const { join } = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { readPng } = require("./png.cjs");
 const { SoundLibrary } = require("./sounds.cjs");
 
 const dist = process.argv[2];
@@ -195,6 +196,38 @@ test("held upright at 390 x 844, every button is at least 44 px high and none ov
   await page.touchscreen.tap(card.x + card.width / 2, card.y + card.height / 2);
   await page.waitForFunction(() => document.querySelector(".card:not([hidden]) img")?.complete);
   await page.screenshot({ path: join(dist, "..", "upright-phone.png") });
+  await context.close();
+});
+
+// The Linux window's screenshot (docs/screenshots) against the page at the designed size, both
+// after pressing "Къ къ", below their menu bars. The scenery, the card's picture and the places
+// are the same; the rest differs by the browser's font rasteriser (the same font files) and the
+// buttons' faces (the page's own, not the desktop style's).
+test("at the designed size the page looks like the Linux window", async () => {
+  const linux = readPng(readFileSync(join(root, "docs/screenshots/learning-mode.png")));
+  const linuxMenu = linux.height - 542;
+  const { page, context } = await openPage({ width: 784, height: 600 });
+  const menu = await page.$eval(".menu-bar", (bar) => bar.offsetHeight);
+  await page.setViewport({ width: 784, height: menu + 542 });
+  await (await letterButton(page, 23)).click();
+  await page.waitForFunction(() => document.querySelector(".card:not([hidden]) img")?.complete);
+  await page.evaluate(() => document.fonts.ready);
+  const shot = readPng(Buffer.from(await page.screenshot({ clip: { x: 0, y: menu, width: 784, height: 542 } })));
+  let close = 0;
+  let difference = 0;
+  for (let y = 0; y < 542; ++y) {
+    for (let x = 0; x < 784; ++x) {
+      const a = ((y + linuxMenu) * linux.width + x) * 3;
+      const b = (y * shot.width + x) * 3;
+      const d = Math.max(...[0, 1, 2].map((c) => Math.abs(linux.rgb[a + c] - shot.rgb[b + c])));
+      difference += d;
+      if (d <= 16) ++close;
+    }
+  }
+  const share = close / (784 * 542);
+  console.log(`page against the Linux window: ${(share * 100).toFixed(1)} % of pixels within 16 levels, ` +
+    `mean largest channel difference ${(difference / (784 * 542)).toFixed(1)}`);
+  assert.ok(share > 0.9, `only ${(share * 100).toFixed(1)} % of the pixels match`);
   await context.close();
 });
 
