@@ -21,27 +21,25 @@ inline constexpr WindowsVersion kWindows81{6, 3, 0};
 // Windows 10 version 1607, the first with per-window density.
 inline constexpr WindowsVersion kWindows10Version1607{10, 0, 14393};
 
-// The version the system reports, read once. RtlGetVersion is asked rather than GetVersionExW:
-// its answer does not depend on the versions the manifest declares. Where it does not answer, the
-// oldest version the program supports.
+// The version the system reports. RtlGetVersion is asked rather than GetVersionExW: its answer
+// does not depend on the versions the manifest declares. Where it does not answer, the oldest
+// version the program supports. Asked anew each time: the program asks only a few times, and a
+// cache in this header would be a variable of its own in every file that includes it.
 inline WindowsVersion reportedWindowsVersion() {
-    static const WindowsVersion reported = [] {
-        using GetVersionFunction = LONG WINAPI(OSVERSIONINFOW*);
-        OSVERSIONINFOW info{};
-        info.dwOSVersionInfoSize = sizeof(info);
-        // ntdll is in every process; its procedure through a pointer to a function without
-        // parameters, which any function pointer converts to and from without a warning.
-        HMODULE system = GetModuleHandleW(L"ntdll.dll");
-        auto* getVersion = system != nullptr
-                               ? reinterpret_cast<GetVersionFunction*>(reinterpret_cast<void (*)()>(
-                                     GetProcAddress(system, "RtlGetVersion")))
-                               : nullptr;
-        if (getVersion == nullptr || getVersion(&info) != 0) {
-            return kWindows7;
-        }
-        return WindowsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
-    }();
-    return reported;
+    using GetVersionFunction = LONG WINAPI(OSVERSIONINFOW*);
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    // ntdll is in every process; its procedure through a pointer to a function without
+    // parameters, which any function pointer converts to and from without a warning.
+    HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    auto* getVersion = system != nullptr
+                           ? reinterpret_cast<GetVersionFunction*>(reinterpret_cast<void (*)()>(
+                                 GetProcAddress(system, "RtlGetVersion")))
+                           : nullptr;
+    if (getVersion == nullptr || getVersion(&info) != 0) {
+        return kWindows7;
+    }
+    return WindowsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
 }
 
 } // namespace lember::win32
