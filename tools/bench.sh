@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the trainer and its benchmarks in Release and runs them.
-#   tools/bench.sh [startup|events|resize|sound|windows]...   (the first four when none is named)
+#   tools/bench.sh [startup|events|resize|sound|windows|web]...   (the first four when none is named)
 #   BENCH_BUILD=folder  build folder (default build-bench)
 #   STARTUP_RUNS=N      starts of each program in the start-up benchmark (default 15)
 # startup: time to the first frame, peak memory and CPU of the trainer against a floor program,
@@ -13,6 +13,9 @@
 #          and visual styles), by the start-up harness, and the size of lember.exe as shipped (needs
 #          what tools/build-windows.sh --test installs; BENCH_WINDOWS_BUILD=folder, default
 #          build-bench-windows).
+# web:     the page (tools/build-web.sh) against a floor page in headless Chromium on its phone
+#          profile: first paint, bytes before it, repeat visit, press to card, tap to sound
+#          (RUNS=N visits each, default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,9 +24,15 @@ build=${BENCH_BUILD:-build-bench}
 benchmarks=("$@")
 [ ${#benchmarks[@]} -gt 0 ] || benchmarks=(startup events resize sound)
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target lember lember_startup_bench lember_startup_floor \
-    lember_events_bench lember_resize_bench lember_sound_bench
+native=false
+for benchmark in "${benchmarks[@]}"; do
+    [ "$benchmark" = web ] || native=true
+done
+if $native; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target lember lember_startup_bench lember_startup_floor \
+        lember_events_bench lember_resize_bench lember_sound_bench
+fi
 
 # Starts both Windows programs under Wine in a prefix of the benchmark's own, served by one Wine
 # server for the whole run so that no start pays for the server's.
@@ -99,8 +108,13 @@ for benchmark in "${benchmarks[@]}"; do
     windows)
         windows_startup
         ;;
+    web)
+        tools/deps.sh chromium
+        dist=$(tools/build-web.sh | tail -n 1)
+        NODE_PATH=$(dirname "$dist")/npm/node_modules node web/bench/bench.cjs "$dist"
+        ;;
     *)
-        echo "unknown benchmark: $benchmark (startup, events, resize, sound or windows)" >&2
+        echo "unknown benchmark: $benchmark (startup, events, resize, sound, windows or web)" >&2
         exit 2
         ;;
     esac
