@@ -16,6 +16,7 @@ tests_and_checks=(
     clang clang-format clang-tidy libclang-rt-14-dev llvm
     desktop-file-utils appstream
     xvfb libx11-dev libxdamage-dev libxtst-dev
+    xdotool pulseaudio pulseaudio-utils
 )
 
 if [ $# -eq 0 ]; then
