@@ -58,9 +58,9 @@ LetterPad::LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, 
     registerWindowClass(instance, kWindowClass, &ownedWindowProcedure<LetterPad>);
     const RECT area = layOut(scale, origin);
     // Made where it goes, so that it is not moved again before the first frame.
-    HWND created = CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE, area.left,
-                                   area.top, area.right - area.left, area.bottom - area.top, parent,
-                                   nullptr, instance, this);
+    HWND created = CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                   area.left, area.top, area.right - area.left,
+                                   area.bottom - area.top, parent, nullptr, instance, this);
     if (created == nullptr) {
         throwLastError("CreateWindowExW(letter pad)");
     }
@@ -148,8 +148,10 @@ LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         onKeyUp(wParam);
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_BUTTON;
+        return DLGC_WANTARROWS | DLGC_BUTTON |
+               (keepsTab(reinterpret_cast<const MSG*>(lParam)) ? DLGC_WANTTAB : 0);
     case WM_SETFOCUS:
+        onFocusEntered();
         onFocusChanged(true);
         return 0;
     case WM_KILLFOCUS:
@@ -274,6 +276,13 @@ void LetterPad::onKeyDown(WPARAM key) {
     case VK_SPACE:
         hold(focused_, true);
         break;
+    case VK_TAB:
+        if (GetKeyState(VK_SHIFT) < 0) {
+            moveFocus(focused_ > 1 ? focused_ - 1 : focused_);
+        } else {
+            moveFocus(focused_ < kLetterCount ? focused_ + 1 : focused_);
+        }
+        break;
     case VK_LEFT:
         moveFocus(focused_ > 1 ? focused_ - 1 : focused_);
         break;
@@ -304,6 +313,23 @@ void LetterPad::onKeyUp(WPARAM key) {
 void LetterPad::onCaptureLost() {
     if (held_ != 0 && !heldByKey_) {
         letGo();
+    }
+}
+
+// Each button is a stop of Tab's of its own, in the letters' order, as 60 button windows would
+// be: Tab stays in the pad but from its last button, Shift+Tab but from its first.
+bool LetterPad::keepsTab(const MSG* message) const {
+    if (message == nullptr || message->message != WM_KEYDOWN || message->wParam != VK_TAB) {
+        return false;
+    }
+    return GetKeyState(VK_SHIFT) < 0 ? focused_ > 1 : focused_ < kLetterCount;
+}
+
+// Tab brings the focus in on the first button, Shift+Tab on the last; anything else (a click, the
+// window becoming active again) on the button that had it last.
+void LetterPad::onFocusEntered() {
+    if (GetKeyState(VK_TAB) < 0) {
+        moveFocus(GetKeyState(VK_SHIFT) < 0 ? kLetterCount : 1);
     }
 }
 

@@ -12,7 +12,8 @@
 // The mouse: a button pressed shows itself pressed while the pointer stays on it, and clicks when
 // released on it. The keyboard: a click gives the pad the focus and that button the focus
 // rectangle; Space presses the button with the focus, and the arrow keys move the focus to the
-// next letter (Left, Right) or to the nearest button in the row above or below (Up, Down).
+// next letter (Left, Right) or to the nearest button in the row above or below (Up, Down). Tab and
+// Shift+Tab go from button to button, and leave the pad past its last or first.
 // Assistive technology finds each button, its caption and its state (win32/LetterPadAccessible.h).
 
 #include "content/LetterCatalogue.h"
@@ -73,6 +74,8 @@ private:
     void onKeyUp(WPARAM key);
     void onCaptureLost();
     void onFocusChanged(bool hasFocus);
+    void onFocusEntered();
+    bool keepsTab(const MSG* message) const;
     void onThemeChanged();
 
     // Buttons laid out for `scale` and `origin`; returns the pad's own place in the parent.

@@ -143,7 +143,13 @@ void MainWindow::show(int showCommand) {
 }
 
 bool MainWindow::translateShortcut(MSG& message) {
-    return shortcuts_ && TranslateAcceleratorW(window_.get(), shortcuts_.get(), &message) != 0;
+    if (shortcuts_ && TranslateAcceleratorW(window_.get(), shortcuts_.get(), &message) != 0) {
+        return true;
+    }
+    // Tab and Shift+Tab move the focus from control to control as the dialog manager moves it; no
+    // other key is left to it (Enter, say, presses no button here).
+    const bool tab = message.message == WM_KEYDOWN && message.wParam == VK_TAB;
+    return tab && IsDialogMessageW(window_.get(), &message) != 0;
 }
 
 LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -166,6 +172,15 @@ LRESULT MainWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            rememberFocus();
+        }
+        // Gives the window itself the focus when it becomes active; WM_SETFOCUS passes it on.
+        return DefWindowProcW(window_.get(), message, wParam, lParam);
+    case WM_SETFOCUS:
+        onFocusReturned();
         return 0;
     case WM_TIMER:
         if (wParam == kAdvanceTimerId) {
@@ -406,6 +421,22 @@ void MainWindow::onCommand(int id) {
     } else if (id == kLeaveFullScreenId) {
         onLeaveFullScreenTriggered();
     }
+}
+
+// The control that had the focus when the window lost it, to have it again when the window comes
+// back: a menu closed, the About box closed, another program left.
+void MainWindow::rememberFocus() {
+    HWND focused = GetFocus();
+    if (focused != nullptr && IsChild(window_.get(), focused)) {
+        focusedControl_ = focused;
+    }
+}
+
+// The focus starts on the first letter button, as the letter pad starts with it.
+void MainWindow::onFocusReturned() {
+    HWND control = focusedControl_ != nullptr && IsWindow(focusedControl_) ? focusedControl_
+                                                                           : letterPad_->handle();
+    SetFocus(control);
 }
 
 void MainWindow::onSize() {

@@ -52,8 +52,9 @@ public:
 
     HWND handle() const { return window_.get(); }
     void show(int showCommand);
-    // Carries out the window's keyboard shortcuts (F11, Escape) for a message the message loop
-    // took; true when `message` was one and needs no further dispatch.
+    // Carries out the window's keyboard shortcuts (F11, Escape) and its moves of the focus (Tab,
+    // Shift+Tab) for a message the message loop took; true when `message` was one and needs no
+    // further dispatch.
     bool translateShortcut(MSG& message);
 
     bool isFullScreen() const { return fullScreen_; }
@@ -91,6 +92,8 @@ private:
     void onPaint();
     void onCommand(int id);
     void onSize();
+    void rememberFocus();
+    void onFocusReturned();
     void onDpiChanged(int dpi, const RECT& suggested);
     void onClose();
     void onDestroy();
@@ -129,6 +132,7 @@ private:
     bool painted_ = false; // whether the window has had its first paint
     WINDOWPLACEMENT placementBeforeFullScreen_{};
     std::unique_ptr<LetterPad> letterPad_;
+    HWND focusedControl_ = nullptr; // the one to give the focus back to; the letter pad if none
     HWND learningModeButton_ = nullptr;
     HWND testModeButton_ = nullptr;
 

@@ -6,12 +6,15 @@
 #include "tests/support/RecordingSoundPlayer.h"
 #include "win32/DesignedFonts.h"
 #include "win32/Handles.h"
+#include "win32/LetterPad.h"
 #include "win32/Pictures.h"
+#include "win32/WideText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 // The main window on a display of its own (Wine on Xvfb, see on-display.sh): the drawing's scale
@@ -129,6 +132,53 @@ protected:
                      outer.bottom - outer.top + size.cy - client.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         pumpMessages();
+    }
+
+    // A key pressed and released as the keyboard does it, its messages taken as the program's
+    // message loop takes them: the window's own translation first.
+    void pressKey(WORD key, bool withShift = false) {
+        std::vector<INPUT> inputs;
+        const auto add = [&](WORD code, bool up) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = code;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        };
+        if (withShift) {
+            add(VK_SHIFT, false);
+        }
+        add(key, false);
+        add(key, true);
+        if (withShift) {
+            add(VK_SHIFT, true);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        for (int round = 0; round < 5; ++round) {
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (!window_.translateShortcut(message)) {
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+            }
+            Sleep(5);
+        }
+    }
+
+    // Where the keyboard focus is: "letter N" on the letter pad, a button's caption, or "none".
+    std::string focusName() const {
+        HWND focused = GetFocus();
+        if (focused == window_.letterPad().handle()) {
+            return "letter " + std::to_string(window_.letterPad().focusedLetter());
+        }
+        for (const ButtonLook* look : {&kScorePanel.learningMode, &kScorePanel.testMode}) {
+            if (focused != nullptr && focused == FindWindowExW(window_.handle(), nullptr, L"BUTTON",
+                                                               wideText(look->caption).c_str())) {
+                return std::string(look->caption);
+            }
+        }
+        return focused == nullptr ? "none" : "another window";
     }
 
     test::RecordingSoundPlayer player_;
@@ -317,6 +367,48 @@ TEST_F(MainWindowTest, AWindowMaximisedBeforeFullScreenIsMaximisedAgainAfter) {
     pumpMessages();
     EXPECT_EQ(clientSize(window_.handle()).cx, kMainClientSize.width);
     EXPECT_EQ(clientSize(window_.handle()).cy, kMainClientSize.height);
+}
+
+// The keyboard works from the start, as on Linux: the focus starts on "А а", Tab goes through
+// the letters in their order, then the two mode buttons and round to the first letter again, and
+// Shift+Tab goes the same way back.
+TEST_F(MainWindowTest, TheFocusStartsOnTheFirstLetterAndTabGoesThroughEveryControlInTurn) {
+    ASSERT_EQ(GetForegroundWindow(), window_.handle()) << "the test's window is not active";
+    EXPECT_EQ(focusName(), "letter 1");
+    std::vector<std::string> expected;
+    std::vector<std::string> visited;
+    for (LetterNumber n = 2; n <= kLetterCount; ++n) {
+        expected.push_back("letter " + std::to_string(n));
+    }
+    expected.push_back(std::string(kScorePanel.learningMode.caption));
+    expected.push_back(std::string(kScorePanel.testMode.caption));
+    expected.push_back("letter 1");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        pressKey(VK_TAB);
+        visited.push_back(focusName());
+    }
+    EXPECT_EQ(visited, expected);
+
+    visited.clear();
+    for (int i = 0; i < 4; ++i) {
+        pressKey(VK_TAB, true);
+        visited.push_back(focusName());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{std::string(kScorePanel.testMode.caption),
+                                                 std::string(kScorePanel.learningMode.caption),
+                                                 "letter 60", "letter 59"}));
+}
+
+// The focus comes back where it was when the window is active again.
+TEST_F(MainWindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActiveAgain) {
+    for (int i = 0; i < kLetterCount + 1; ++i) {
+        pressKey(VK_TAB);
+    }
+    ASSERT_EQ(focusName(), std::string(kScorePanel.testMode.caption));
+    SendMessageW(window_.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(nullptr);
+    SendMessageW(window_.handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(focusName(), std::string(kScorePanel.testMode.caption));
 }
 
 } // namespace
