@@ -175,6 +175,33 @@ test("the first touch unlocks audio without losing its letter's sound", async ()
   await context.close();
 });
 
+// A sound file that the reader refuses (here a forged header claiming more data than there is)
+// plays the program's alert sound instead, as a missing one does; the card still shows.
+test("a malformed sound file plays the alert sound instead, and the card still shows", async () => {
+  const { page, context } = await openPage();
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    if (request.url().endsWith("/sounds/1z7.wav")) {
+      const forged = Buffer.alloc(44);
+      forged.write("RIFF", 0);
+      forged.writeUInt32LE(0x7fffffff, 4);
+      forged.write("WAVEfmt ", 8);
+      request.respond({ status: 200, contentType: "audio/wav", body: forged });
+    } else {
+      request.continue();
+    }
+  });
+  await (await letterButton(page, 7)).click();
+  assert.equal((await shown(page)).picture, "pictures/card07.jpg");
+  // The alert is two short tones: whatever was heard is like none of the files, and short.
+  const parts = await heard(page, 1);
+  const seconds = parts.reduce((sum, part) => sum + part.seconds, 0);
+  assert.ok(parts.length > 0, "nothing was heard");
+  assert.ok(parts.every((part) => part.score < 0.5), `the alert sounds like a file: ${JSON.stringify(parts)}`);
+  assert.ok(seconds > 0.05 && seconds < 1, `the alert lasts ${seconds} s`);
+  await context.close();
+});
+
 test("held upright at 390 x 844, every button is at least 44 px high and none overlaps another", async () => {
   const { page, context } = await openPage({ width: 390, height: 844, touch: true });
   const boxes = await page.$$eval("button.letter, button.mode", (buttons) =>
