@@ -12,7 +12,7 @@ build_and_run=(
 )
 tests_and_checks=(
     git file
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     clang clang-format clang-tidy libclang-rt-14-dev llvm
     desktop-file-utils appstream
     xvfb libx11-dev libxdamage-dev libxtst-dev

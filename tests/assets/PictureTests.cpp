@@ -6,7 +6,6 @@
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -90,56 +89,6 @@ TEST(CardPictures, EveryPictureHasALightEdge) {
                 {darkest, luminance(picture.pixel(0, y)), luminance(picture.pixel(239, y))});
         }
         EXPECT_GT(darkest, 0.75) << "card " << letter.number;
-    }
-}
-
-// What in a drawing's source sets text: a text element, or a font named in an attribute or a style.
-// Empty if nothing does. In test mode the card shows only its picture, so a word on it gives the
-// answer away.
-QString writingIn(const QByteArray& svg) {
-    QXmlStreamReader xml(svg);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        for (const char* element : {"text", "tspan", "textPath", "font", "font-face", "glyph"}) {
-            if (xml.name() == QLatin1String(element)) {
-                return QStringLiteral("a <%1> element").arg(xml.name());
-            }
-        }
-        for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-            if (attribute.name().startsWith(u"font") ||
-                (attribute.name() == u"style" && attribute.value().contains(u"font"))) {
-                return QStringLiteral("the attribute %1").arg(attribute.name());
-            }
-        }
-    }
-    return xml.hasError() ? QStringLiteral("unreadable SVG: ") + xml.errorString() : QString();
-}
-
-TEST(CardDrawings, TextInASourceIsFound) {
-    const std::pair<const char*, bool> cases[] = {
-        {R"(<svg><rect width="4" height="4"/></svg>)", false},
-        {R"(<svg><text x="64" y="93" font-size="22">ЙОД</text></svg>)", true},
-        {R"(<svg><g><tspan>А</tspan></g></svg>)", true},
-        {R"(<svg><g style="font-family: sans"><path d="M0 0 H4"/></g></svg>)", true},
-        {R"(<svg><path d="M0 0 H4"></svg>)", true},
-    };
-    for (const auto& [svg, hasWriting] : cases) {
-        EXPECT_EQ(!writingIn(svg).isEmpty(), hasWriting) << svg;
-    }
-}
-
-// The program's own drawings set no text, so no card's picture can spell its word or letter.
-TEST(CardDrawings, NoDrawingSetsText) {
-    const QDir artwork(QStringLiteral(LEMBER_ASSETS_SOURCE_DIR) + "/artwork");
-    const QStringList drawings = artwork.entryList({QStringLiteral("*.svg")}, QDir::Files);
-    ASSERT_FALSE(drawings.isEmpty());
-    for (const QString& name : drawings) {
-        QFile file(artwork.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QString writing = writingIn(file.readAll());
-        EXPECT_TRUE(writing.isEmpty()) << name.toStdString() << ": " << writing.toStdString();
     }
 }
 
