@@ -134,7 +134,7 @@ say() {
     if [ -n "$friction" ]; then
         noise=$(ipa "$language" "${friction%>*}")
         printf '%s with the noise of %s over its consonant, for %s%s' "$spoken" "$noise" \
-            "${friction#*>}" "${spoken#?}"
+            "${friction#*>}" "$(printf '%s' "$spoken" | sed 's/^.//')"
     else
         printf '%s' "$spoken"
     fi
