@@ -29,8 +29,15 @@ screenshots_as() { # name version
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     menu=$((HEIGHT - 542))
-    xdotool mousemove --window "$window" 54 $((menu + 368)) click 1 # letter 1, "А а"
-    settled_shot "$window" "$1"
+    settled_shot "$window" "$1-start"
+    # Letter 1 ("А а") shows its card; Wine drops the first click a new window gets now and
+    # then, so it is clicked again until the window changes, up to three times.
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$window" 54 $((menu + 368)) click 1
+        settled_shot "$window" "$1"
+        cmp -s "$work/$1-start.pnm" "$work/$1.pnm" || break
+    done
+    cmp -s "$work/$1-start.pnm" "$work/$1.pnm" && fail "letter 1 showed no card as $2"
     open_about "$menu" "as $2"
     settled_shot "$about" "$1-about"
     stop_program
