@@ -1,5 +1,6 @@
 #include "content/SoundFiles.h"
 #include "sound/SoundLookup.h"
+#include "sound/WideText.h"
 
 #include <string>
 #include <utility>
@@ -24,18 +25,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
 
 std::string sizeText(std::size_t bytes) {
     constexpr std::size_t kMebibyte = 1024 * 1024;
@@ -62,7 +51,7 @@ std::string systemError(const char* what, DWORD error) {
     if (message.empty()) {
         return std::string(what) + ": Windows error " + std::to_string(error);
     }
-    return std::string(what) + ": " + utf8(message);
+    return std::string(what) + ": " + utf8Text(message);
 }
 
 // The name does not stand for a file there: nothing under it, no such folder, drive or share.
@@ -150,14 +139,14 @@ PinnedFolders& PinnedFolders::operator=(PinnedFolders&& other) noexcept {
 
 std::string PinnedFolders::describe(const std::filesystem::path& place) const {
     if (place.is_absolute()) {
-        return utf8(place.wstring());
+        return utf8Text(place.wstring());
     }
     const std::string here =
-        workingDirectory_.empty() ? "the working directory" : utf8(workingDirectory_.wstring());
+        workingDirectory_.empty() ? "the working directory" : utf8Text(workingDirectory_.wstring());
     if (place == ".") {
         return here;
     }
-    return here + "\\" + utf8(place.wstring());
+    return here + "\\" + utf8Text(place.wstring());
 }
 
 std::optional<FoundSoundFile> readSoundFile(std::string_view name, const PinnedFolders& folders,

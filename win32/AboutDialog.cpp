@@ -2,12 +2,12 @@
 
 #include "content/Program.h"
 #include "content/WindowLayout.h"
+#include "sound/WideText.h"
 #include "ui/AboutCredits.h"
 #include "win32/ErrorBox.h"
 #include "win32/Handles.h"
 #include "win32/Painting.h"
 #include "win32/ScaledPictures.h"
-#include "win32/WideText.h"
 
 #include <string>
 

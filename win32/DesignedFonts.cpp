@@ -1,7 +1,7 @@
 #include "win32/DesignedFonts.h"
 
+#include "sound/WideText.h"
 #include "win32/ErrorBox.h"
-#include "win32/WideText.h"
 
 namespace lember::win32 {
 

@@ -1,7 +1,7 @@
 #include "win32/ErrorBox.h"
 
 #include "content/Program.h"
-#include "win32/WideText.h"
+#include "sound/WideText.h"
 
 #include <system_error>
 

@@ -2,11 +2,11 @@
 
 #include "content/CardLayout.h"
 #include "content/WindowLayout.h"
+#include "sound/WideText.h"
 #include "win32/ErrorBox.h"
 #include "win32/LetterPadAccessible.h"
 #include "win32/OwnedWindow.h"
 #include "win32/Painting.h"
-#include "win32/WideText.h"
 
 #include <cstdlib>
 #include <limits>

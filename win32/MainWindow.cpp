@@ -3,11 +3,11 @@
 #include "content/CardLayout.h"
 #include "content/Program.h"
 #include "content/WindowLayout.h"
+#include "sound/WideText.h"
 #include "win32/AboutDialog.h"
 #include "win32/ErrorBox.h"
 #include "win32/OwnedWindow.h"
 #include "win32/Painting.h"
-#include "win32/WideText.h"
 
 #include <string_view>
 

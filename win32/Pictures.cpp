@@ -1,7 +1,7 @@
 #include "win32/Pictures.h"
 
+#include "sound/WideText.h"
 #include "win32/LoadedProcedure.h"
-#include "win32/WideText.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,12 +3,12 @@
 #include "content/CardLayout.h"
 #include "content/DrawingScale.h"
 #include "content/WindowLayout.h"
+#include "sound/WideText.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "win32/DesignedFonts.h"
 #include "win32/Handles.h"
 #include "win32/LetterPad.h"
 #include "win32/Pictures.h"
-#include "win32/WideText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "win32/WideText.h"
+#include "sound/WideText.h"
 
 #include <limits>
 #include <windows.h>
 
-namespace lember::win32 {
+namespace lember {
 
 std::wstring wideText(std::string_view utf8) {
     if (utf8.empty() || utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -28,4 +28,4 @@ std::string utf8Text(std::wstring_view wide) {
     return utf8;
 }
 
-} // namespace lember::win32
+} // namespace lember
