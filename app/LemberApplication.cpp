@@ -6,6 +6,7 @@
 #include "sound/ClipPlayer.h"
 #include "sound/ModuleOutputDevice.h"
 #include "trainer/DeferredSoundPlayer.h"
+#include "trainer/SoundSearchOrder.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
 #include "ui/LazyIconStyle.h"
@@ -88,7 +89,7 @@ void LemberApplication::createWindows() {
     player_ = std::make_unique<DeferredSoundPlayer>([] {
         return std::make_unique<ClipPlayer>(
             std::make_unique<ModuleOutputDevice>(programSoundModule().toStdString()),
-            SoundFolders{{".", programSoundFolder().toStdString()}});
+            SoundFolders{soundSearchOrder(programSoundFolder().toStdString())});
     });
     mainWindow_ = std::make_unique<MainWindow>(*player_);
     // A dialog of the main window: it stays above it, takes no taskbar entry of its own and is

@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 #include <optional>
@@ -134,8 +133,7 @@ QFont scaledFont(QFont font, double factor) {
 } // namespace
 
 MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
-    : QMainWindow(parent), player_(player), draw_(std::move(clock)), cues_(player),
-      trainer_(*this, cues_, draw_) {
+    : QMainWindow(parent), session_(*this, player, std::move(clock)) {
     setObjectName(controlName::mainWindow);
     setWindowTitle(program::kName);
     setFont(designedFont(kMainWindowFont));
@@ -179,18 +177,13 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
 
     createMenu();
 
-    // The wrong-answer cue plays synchronously; while it does, the player asks the window whether
-    // to go on.
     inputSwallower_ = new InputSwallower(this);
-    player_.setWaitHook([this] { return keepPlayingCue(); });
 
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
 }
 
-MainWindow::~MainWindow() {
-    player_.setWaitHook({});
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::addDesigned(QWidget* control, Point parentOrigin, Rect place) {
     designed_.push_back({control, parentOrigin, place, control->font()});
@@ -549,38 +542,20 @@ void MainWindow::setAdvanceTimer(bool enabled) {
     }
 }
 
-// A press is handled to its end before anything else reaches the trainer. Its wrong-answer cue
-// blocks this thread; a press arriving meanwhile by another road than the user's input (which is
-// swallowed) is dropped as well, and the advance tick that fell due comes right after.
 void MainWindow::onLetterClicked(LetterNumber n) {
-    if (handlingPress_) {
-        return;
-    }
-    closeAsked_ = false;
-    {
-        const QScopedValueRollback handling(handlingPress_, true);
-        trainer_.letterPressed(n);
-    }
-    if (tickWaiting_) {
-        tickWaiting_ = false;
-        trainer_.advanceTimerElapsed();
-    }
+    session_.letterPressed(n);
 }
 
 void MainWindow::onTestModeClicked() {
-    trainer_.enterTestMode();
+    session_.testModePressed();
 }
 
 void MainWindow::onLearningModeClicked() {
-    trainer_.enterLearningMode();
+    session_.learningModePressed();
 }
 
 void MainWindow::onAdvanceTimeout() {
-    if (handlingPress_) {
-        tickWaiting_ = true;
-        return;
-    }
-    trainer_.advanceTimerElapsed();
+    session_.advanceTimerElapsed();
 }
 
 void MainWindow::onExitTriggered() {
@@ -605,23 +580,18 @@ const PictureBox* MainWindow::cardPicture(LetterNumber n) {
 
 // While the wrong-answer cue plays the window goes on being drawn and can be closed, but what the
 // user presses, clicks or types meanwhile is swallowed rather than queued: otherwise every press
-// would play the whole cue again once this one ended. A close ends the cue at once.
-bool MainWindow::keepPlayingCue() {
-    if (!closeAsked_) {
-        QCoreApplication* application = QCoreApplication::instance();
-        application->installEventFilter(inputSwallower_);
-        QCoreApplication::processEvents();
-        application->removeEventFilter(inputSwallower_);
-    }
-    return !closeAsked_;
+// would play the whole cue again once this one ended.
+void MainWindow::whileCuePlays() {
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(inputSwallower_);
+    QCoreApplication::processEvents();
+    application->removeEventFilter(inputSwallower_);
 }
 
 // A closed window takes no more ticks: a quiz's pending advance is dropped with it, and a cue that
 // is playing stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    advanceTimer_->stop();
-    tickWaiting_ = false;
-    closeAsked_ = handlingPress_;
+    session_.close();
     QMainWindow::closeEvent(event);
 }
 

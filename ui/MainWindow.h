@@ -7,31 +7,32 @@
 // (every other text, place, colour and font of this window and of the About dialog). trainer/
 // holds Trainer, the state machine of learning and test mode, with LetterDraw (the clock-seeded
 // quiz draw), TrainerView (what the trainer asks of the window) and SoundCues (the three sound
-// requests, turned into wave file names by FileSoundCues over a SoundPlayer). sound/ plays the
-// wave files.
+// requests, turned into wave file names by FileSoundCues over a SoundPlayer); TrainerSession
+// holds all of these for one window, with the rule for input during the wrong-answer cue, and
+// SoundSearchOrder names the folders a sound is looked for in. sound/ plays the wave files.
 //
 // MainWindow, below, is the main window. It builds its controls from the layout tables, naming
-// each as ControlNames.h says, turns every user event into one Trainer call (a letter button into
-// letterPressed, the two mode buttons into enterLearningMode and enterTestMode, the advance
-// timer's tick into advanceTimerElapsed) and carries out the TrainerView calls on its controls.
+// each as ControlNames.h says, turns every user event into one TrainerSession call (a letter
+// button into letterPressed, the two mode buttons into learningModePressed and testModePressed,
+// the advance timer's tick into advanceTimerElapsed, a close into close) and carries out the
+// SessionHost calls on its controls.
 // The controls stand on one drawing designed at 784 x 542 (the layout tables' coordinates). When
 // the client area has another size (maximised, fullscreen, resized by hand) the window scales the
 // drawing uniformly, centred, with bands of the window's background around it: every control's
 // place and size, every font (re-rendered at the scaled size) and the pictures. The menu bar keeps
 // the desktop's size. F11 and the file menu's "Во весь экран" switch fullscreen on and off, and
 // Escape leaves it.
-// Data flows one way: window events -> Trainer -> TrainerView calls back on this window, and
-// SoundCues requests to the SoundPlayer. The trainer never reads the window. AboutDialog is the
-// About dialog the menu opens. The application object in app/ creates the sound player and both
-// windows and runs the event loop.
+// Data flows one way: window events -> TrainerSession -> Trainer -> TrainerView calls back on
+// this window, and SoundCues requests to the SoundPlayer. The trainer never reads the window.
+// AboutDialog is the About dialog the menu opens. The application object in app/ creates the sound
+// player and both windows and runs the event loop.
 
 #include "content/DrawingScale.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
-#include "trainer/Trainer.h"
-#include "trainer/TrainerView.h"
+#include "trainer/TrainerSession.h"
 #include "ui/BevelPanel.h"
 #include "ui/PictureBox.h"
 
@@ -49,7 +50,7 @@ namespace lember {
 
 class AboutDialog;
 
-class MainWindow final : public QMainWindow, public TrainerView {
+class MainWindow final : public QMainWindow, public SessionHost {
     Q_OBJECT
 
 public:
@@ -68,6 +69,8 @@ public:
     void setErrorText(const std::string& text) override;
     void setRightText(const std::string& text) override;
     void setAdvanceTimer(bool enabled) override;
+    // Repaints and takes a close and the timer's ticks, while the user's input is swallowed.
+    void whileCuePlays() override;
 
     // The event handlers; every letter button shares one, told the button's number.
     void onLetterClicked(LetterNumber n);
@@ -99,10 +102,6 @@ protected:
     void changeEvent(QEvent* event) override;
     // Watches the client area's size, to scale the drawing to it.
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Asked by the player every few milliseconds while the wrong-answer cue plays.
-    bool keepPlayingCue();
 
 private:
     // A control of the drawing as the tables design it: its parent's place in the drawing, its
@@ -151,10 +150,6 @@ private:
     // Brings a card's contents to the current scale, if they are not there yet.
     void scaleCardContents(CardControls& card);
 
-    SoundPlayer& player_;
-    LetterDraw draw_;
-    FileSoundCues cues_;
-    Trainer trainer_;
     AboutDialog* aboutDialog_ = nullptr;
 
     QWidget* drawing_ = nullptr; // the designed drawing, the parent of every control below
@@ -178,12 +173,10 @@ private:
     QLabel* errorCaption_ = nullptr;
     QTimer* advanceTimer_ = nullptr;
 
-    // While a press is being handled (and its wrong-answer cue plays): the user's input is
-    // swallowed, a tick that falls due waits for the press, and a close ends the cue.
+    // Swallows the user's input while the wrong-answer cue plays.
     QObject* inputSwallower_ = nullptr;
-    bool handlingPress_ = false;
-    bool tickWaiting_ = false;
-    bool closeAsked_ = false;
+    // Last, so that it goes first: it takes its hook off the player while the window is whole.
+    TrainerSession session_;
 };
 
 } // namespace lember

@@ -110,8 +110,8 @@ Point scorePanelInside() {
 
 MainWindow::MainWindow(HINSTANCE instance, SoundPlayer& player, DesignedFonts& fonts,
                        Pictures& pictures, SecondsClock clock)
-    : instance_(instance), draw_(std::move(clock)), cues_(player), trainer_(*this, cues_, draw_),
-      scaledFonts_(fonts), scaledPictures_(pictures) {
+    : instance_(instance), scaledFonts_(fonts), scaledPictures_(pictures),
+      session_(*this, player, std::move(clock)) {
     cardTextVisible_.fill(true);
     registerWindowClass(instance_, kWindowClass, &ownedWindowProcedure<MainWindow>, kIconId);
     const SIZE frame = mainFrameSize(dpi_);
@@ -333,20 +333,61 @@ void MainWindow::setAdvanceTimer(bool enabled) {
     }
 }
 
+namespace {
+
+bool isUserInput(const MSG& message) {
+    const UINT id = message.message;
+    return (id >= WM_KEYFIRST && id <= WM_KEYLAST) || (id >= WM_MOUSEFIRST && id <= WM_MOUSELAST) ||
+           (id >= WM_NCMOUSEMOVE && id <= WM_NCXBUTTONDBLCLK) || id == WM_INPUT;
+}
+
+// The user's two ways of closing a window by its frame or keyboard, which the window would
+// otherwise only learn of from input that is dropped: the close box, and Alt+F4.
+bool asksToClose(const MSG& message) {
+    return (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE) ||
+           (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4);
+}
+
+} // namespace
+
+// While the wrong-answer cue plays the window goes on being painted and can be closed, but what
+// the user presses, clicks or types meanwhile is dropped rather than queued: otherwise every press
+// would play the whole cue again once this one ended. A quit message is put back for the message
+// loop.
+void MainWindow::whileCuePlays() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (asksToClose(message)) {
+            onClose();
+        } else if (!isUserInput(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
+
 void MainWindow::onLetterClicked(LetterNumber n) {
-    trainer_.letterPressed(n);
+    session_.letterPressed(n);
+    if (destroyAfterPress_) {
+        destroyAfterPress_ = false;
+        DestroyWindow(window_.get());
+    }
 }
 
 void MainWindow::onTestModeClicked() {
-    trainer_.enterTestMode();
+    session_.testModePressed();
 }
 
 void MainWindow::onLearningModeClicked() {
-    trainer_.enterLearningMode();
+    session_.learningModePressed();
 }
 
 void MainWindow::onAdvanceTimeout() {
-    trainer_.advanceTimerElapsed();
+    session_.advanceTimerElapsed();
 }
 
 void MainWindow::onExitTriggered() {
@@ -456,9 +497,16 @@ void MainWindow::onDpiChanged(int dpi, const RECT& suggested) {
     fitDrawing();
 }
 
-// A closed window takes no more ticks: a quiz's pending advance is dropped with it.
+// A closed window takes no more ticks: a quiz's pending advance is dropped with it, and a cue that
+// is playing stops. Closed during a press, the window goes once the press has been handled, so
+// that no part of the press draws on a window that is gone.
 void MainWindow::onClose() {
-    setAdvanceTimer(false);
+    if (session_.busy()) {
+        session_.close();
+        destroyAfterPress_ = true;
+        return;
+    }
+    session_.close();
     DestroyWindow(window_.get());
 }
 

@@ -2,13 +2,13 @@
 
 // The main window on Windows, the same shape as the Qt one in ui/MainWindow.h (read the map of
 // the program there). It builds itself from the same layout tables in content/, turns every user
-// event into one Trainer call (a letter button into letterPressed, the two mode buttons into
-// enterLearningMode and enterTestMode, the advance timer's tick into advanceTimerElapsed) and
-// carries out the TrainerView calls. The pictures, the title, the cards and the score panel are
-// painted by the window itself, so every text stands transparently on the picture below it; the
-// 60 letter buttons are one child window that draws and runs them all (win32/LetterPad.h), the
-// two mode buttons are real push buttons. Its window procedure only dispatches each message to a
-// named member function.
+// event into one call of the same TrainerSession (a letter button into letterPressed, the two mode
+// buttons into learningModePressed and testModePressed, the advance timer's tick into
+// advanceTimerElapsed, a close into close) and carries out the SessionHost calls. The pictures, the
+// title, the cards and the score panel are painted by the window itself, so every text stands
+// transparently on the picture below it; the 60 letter buttons are one child window that draws and
+// runs them all (win32/LetterPad.h), the two mode buttons are real push buttons. Its window
+// procedure only dispatches each message to a named member function.
 //
 // The client area below the menu bar shows the drawing scaled uniformly to fit it (maximised,
 // fullscreen, resized by hand; see content/DrawingScale.h), times the screen's density, centred
@@ -21,8 +21,7 @@
 #include "content/LetterCatalogue.h"
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
-#include "trainer/Trainer.h"
-#include "trainer/TrainerView.h"
+#include "trainer/TrainerSession.h"
 #include "win32/DesignedFonts.h"
 #include "win32/Dpi.h"
 #include "win32/Handles.h"
@@ -40,7 +39,7 @@ namespace lember::win32 {
 
 class AboutDialog;
 
-class MainWindow final : public TrainerView {
+class MainWindow final : public SessionHost {
 public:
     // The window plays its sounds through `player`, draws with `fonts` and `pictures` and takes
     // quiz targets from `clock`; all of them outlive the window. It is created hidden.
@@ -73,6 +72,9 @@ public:
     void setErrorText(const std::string& text) override;
     void setRightText(const std::string& text) override;
     void setAdvanceTimer(bool enabled) override;
+    // Dispatches what is queued for the program's windows (paints, timers, a close) except the
+    // user's input, which is dropped.
+    void whileCuePlays() override;
 
     // The event handlers; every letter button shares one, told the button's number.
     void onLetterClicked(LetterNumber n);
@@ -115,9 +117,6 @@ private:
     void invalidate(const RECT& area);
 
     HINSTANCE instance_;
-    LetterDraw draw_;
-    FileSoundCues cues_;
-    Trainer trainer_;
     AboutDialog* aboutDialog_ = nullptr;
 
     ScaledFonts scaledFonts_;
@@ -143,6 +142,11 @@ private:
     std::wstring rightText_ = L"0";
     std::wstring errorText_ = L"0";
     bool advanceTimerRunning_ = false;
+    // A close came while a press was being handled: the window goes once the press is over.
+    bool destroyAfterPress_ = false;
+
+    // Last, so that it goes first: it takes its hook off the player while the window is whole.
+    TrainerSession session_;
 };
 
 } // namespace lember::win32

@@ -3,6 +3,7 @@
 #include "content/SoundFiles.h"
 #include "tests/sound/FileSystemCases.h"
 #include "tests/sound/TempFolder.h"
+#include "trainer/SoundSearchOrder.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -49,19 +50,23 @@ protected:
     }
 };
 
+// The program's own order: a recording in the working directory is heard in place of the
+// program's, and the program's is heard where the working directory has none.
 TEST_F(SoundLookup, LooksInTheWorkingDirectoryBeforeTheSoundFolder) {
     TempFolder::write(work_ / "1z7.wav", "w");
     TempFolder::write(share_ / "1z7.wav", "s");
     TempFolder::write(share_ / "1z8.wav", "s");
+    const WorkingDirectory restore;
+    std::filesystem::current_path(work_);
+    const PinnedFolders program(SoundFolders{soundSearchOrder(share_)});
 
-    const auto first = read("1z7.wav");
+    const auto first = readSoundFile("1z7.wav", program, 1000);
     ASSERT_TRUE(first && first->bytes);
-    EXPECT_EQ(first->place, work_);
     EXPECT_EQ(text(*first->bytes), "w");
-    const auto second = read("1z8.wav");
+    const auto second = readSoundFile("1z8.wav", program, 1000);
     ASSERT_TRUE(second && second->bytes);
     EXPECT_EQ(second->place, share_);
-    EXPECT_EQ(read("1z9.wav"), std::nullopt);
+    EXPECT_EQ(readSoundFile("1z9.wav", program, 1000), std::nullopt);
 }
 
 TEST_F(SoundLookup, NeverLooksUpANameOutsideTheProgramsOwn) {

@@ -2,9 +2,10 @@
 // not replayed one cue after another once it ends; a close made meanwhile ends the cue at once and
 // closes the window; the advance tick that falls due meanwhile waits for the press's handler; and a
 // single wrong press still hears its cue to the end. The player here waits for its synchronous cue
-// the way the real one does: it asks the window's wait hook every few milliseconds.
+// the way the real one does: it asks the window's wait hook every few milliseconds. The rule is the
+// session's (tests/trainer); this shows the window goes through it with real clicks.
 
-#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/WaitingSoundPlayer.h"
 #include "tests/support/WindowTestSupport.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using namespace lember;
 using namespace lember::test;
@@ -26,48 +26,6 @@ using namespace lember::test;
 namespace {
 
 constexpr std::uint32_t kSomeSecond = 1'765'000'000;
-
-// Records every request; a synchronous one lasts `cueLength`, asking the hook every 5 ms, and
-// runs `whileWaiting` once, as its wait begins.
-class WaitingPlayer final : public SoundPlayer {
-public:
-    void play(const std::string& fileName, PlayMode mode) override {
-        requests.push_back({fileName, mode});
-        if (mode != PlayMode::Synchronous) {
-            return;
-        }
-        const auto end = std::chrono::steady_clock::now() + cueLength;
-        bool first = true;
-        while (std::chrono::steady_clock::now() < end) {
-            if (first && whileWaiting) {
-                first = false;
-                whileWaiting();
-            }
-            if (keepWaiting && !keepWaiting()) {
-                ++cuesCut;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ++cuesHeardToTheEnd;
-    }
-    void setWaitHook(std::function<bool()> hook) override { keepWaiting = std::move(hook); }
-
-    int synchronousRequests() const {
-        int count = 0;
-        for (const PlayRequest& request : requests) {
-            count += request.mode == PlayMode::Synchronous ? 1 : 0;
-        }
-        return count;
-    }
-
-    std::chrono::milliseconds cueLength{300};
-    std::function<void()> whileWaiting;
-    std::function<bool()> keepWaiting;
-    std::vector<PlayRequest> requests;
-    int cuesHeardToTheEnd = 0;
-    int cuesCut = 0;
-};
 
 // A user's click that arrives while the event loop is busy: it is delivered through the window,
 // as the user's is, once the loop next runs.
@@ -82,7 +40,7 @@ class WrongCueTest : public QObject {
 
 private:
     std::uint32_t seconds_ = kSomeSecond;
-    WaitingPlayer player_;
+    WaitingSoundPlayer player_;
     std::unique_ptr<MainWindow> window_;
 
     QPushButton* letterButton(LetterNumber n) const {
@@ -113,7 +71,7 @@ private Q_SLOTS:
 
     void init() {
         seconds_ = kSomeSecond;
-        player_ = WaitingPlayer();
+        player_ = WaitingSoundPlayer();
         window_ = std::make_unique<MainWindow>(player_, [this] { return seconds_; });
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
