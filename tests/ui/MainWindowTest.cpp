@@ -431,6 +431,7 @@ private Q_SLOTS:
             bool fullScreen;
         };
         const std::vector<Step> steps{
+            {"Escape at start", [&] { QTest::keyClick(handle, Qt::Key_Escape); }, false},
             {"F11", [&] { QTest::keyClick(handle, Qt::Key_F11); }, true},
             {"F11 again", [&] { QTest::keyClick(handle, Qt::Key_F11); }, false},
             {"Escape when not fullscreen", [&] { QTest::keyClick(handle, Qt::Key_Escape); }, false},

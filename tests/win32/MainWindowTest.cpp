@@ -343,6 +343,30 @@ TEST_F(MainWindowTest, FullScreenCoversTheMonitorAndLeavingItRestoresThePlacemen
     EXPECT_TRUE(sameRect(windowRect(window_.handle()), before));
 }
 
+// The keys as the message loop hands them over: Escape at start leaves the window as it is, F11
+// switches fullscreen on and off, and Escape leaves it.
+TEST_F(MainWindowTest, EscapeOnlyLeavesFullScreenAndF11SwitchesIt) {
+    const auto press = [this](WPARAM key) {
+        MSG message{window_.handle(), WM_KEYDOWN, key, 0, 0, {}};
+        EXPECT_TRUE(window_.translateShortcut(message));
+        pumpMessages();
+    };
+    const struct {
+        const char* what;
+        WPARAM key;
+        bool fullScreen;
+    } steps[] = {
+        {"Escape at start", VK_ESCAPE, false}, {"F11", VK_F11, true},
+        {"F11 again", VK_F11, false},          {"F11 once more", VK_F11, true},
+        {"Escape", VK_ESCAPE, false},          {"Escape when not fullscreen", VK_ESCAPE, false},
+    };
+    for (const auto& step : steps) {
+        press(step.key);
+        EXPECT_EQ(window_.isFullScreen(), step.fullScreen) << step.what;
+        EXPECT_EQ(fullScreenItemChecked(window_.handle()), step.fullScreen) << step.what;
+    }
+}
+
 TEST_F(MainWindowTest, AWindowMaximisedBeforeFullScreenIsMaximisedAgainAfter) {
     ShowWindow(window_.handle(), SW_MAXIMIZE);
     pumpMessages();
