@@ -1,7 +1,11 @@
 #pragma once
 
-// The object names of the two windows' controls, by role. They are part of what the windows are:
-// accessibility tools and tests find controls by them, so they are written here and nowhere else.
+// The object names of the two windows' controls: each constant is named for the control's role,
+// its value is the name the window's design gives that control. Tests and benchmarks find controls
+// by these names, so they are written here and nowhere else; screen readers do not see them (they
+// go by a control's text and accessible name). A name is unique within its window only: "Label1"
+// is the error count here and the contact line in the About dialog, and "Label2" the right count
+// and the supervisor's line.
 
 #include "content/CardLayout.h"
 
