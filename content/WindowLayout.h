@@ -175,6 +175,9 @@ struct MenuTexts {
 };
 inline constexpr MenuTexts kMenuTexts{"Файл", "Во весь экран", "Выход", "Справка", "О программе"};
 
+// What a screen reader calls pressing a letter button, where the system names no action itself.
+inline constexpr std::string_view kPressActionName = "Нажать";
+
 // The About dialog.
 
 struct AboutLayout {

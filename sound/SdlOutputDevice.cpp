@@ -1,5 +1,6 @@
 #include "sound/SdlOutputDevice.h"
 
+#include "content/Program.h"
 #include "sound/ClipConversion.h"
 
 #include <SDL.h>
@@ -60,7 +61,7 @@ std::optional<OutputDevice::Description> SdlOutputDevice::open(Render render) {
     render_ = std::move(render);
     // Without this SDL takes over SIGINT and SIGTERM, and the program could no longer be stopped.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Лэмбэр");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program::kName);
     silenceAlsa();
     if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
         return std::nullopt;

@@ -1,13 +1,13 @@
 #include "win32/LetterPadAccessible.h"
 
+#include "content/WindowLayout.h"
+#include "sound/WideText.h"
 #include "win32/LetterPad.h"
 #include "win32/LoadedProcedure.h"
 
 namespace lember::win32 {
 
 namespace {
-
-constexpr wchar_t kDefaultAction[] = L"Нажать";
 
 // The system libraries the object needs, loaded once for the process with the first question.
 struct Libraries {
@@ -295,7 +295,7 @@ HRESULT LetterPadAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     if (const HRESULT asked = letterAsked(child, n); FAILED(asked)) {
         return asked;
     }
-    return n == 0 ? DISP_E_MEMBERNOTFOUND : giveString(kDefaultAction, action);
+    return n == 0 ? DISP_E_MEMBERNOTFOUND : giveString(wideText(kPressActionName).c_str(), action);
 }
 
 // Taking the focus is the one selection the buttons have.

@@ -2,10 +2,10 @@
 
 // The letter pad as assistive technology sees it, through Microsoft Active Accessibility (which
 // UI Automation reads as well): a group of 60 push buttons, each named by its caption, placed
-// where it is drawn, focused and pressed as it is drawn, with "Нажать" as its default action,
-// which clicks it as a press of the button would. The pad answers WM_GETOBJECT with it. COM and
-// the accessibility libraries are loaded with the first question asked, so a start without
-// assistive technology loads none of them.
+// where it is drawn, focused and pressed as it is drawn, with "Нажать" (kPressActionName in
+// content/WindowLayout.h) as its default action, which clicks it as a press of the button would.
+// The pad answers WM_GETOBJECT with it. COM and the accessibility libraries are loaded with the
+// first question asked, so a start without assistive technology loads none of them.
 
 #include "content/LetterCatalogue.h"
 
