@@ -64,7 +64,7 @@ LetterPad::LetterPad(HWND parent, HINSTANCE instance, int firstId, Scale scale, 
     if (created == nullptr) {
         throwLastError("CreateWindowExW(letter pad)");
     }
-    onThemeChanged();
+    openTheme();
 }
 
 // The window's destruction no longer reaches this object (see Handles.h), so what it would do at
@@ -134,9 +134,7 @@ LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         onMouseUp(at);
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != handle()) {
-            onCaptureLost();
-        }
+        onCaptureChanged(reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_CANCELMODE:
         onCaptureLost();
@@ -158,27 +156,18 @@ LRESULT LetterPad::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         onFocusChanged(false);
         return 0;
     case WM_UPDATEUISTATE:
-        invalidate(focused_); // the focus rectangle may come or go
+        onUiStateChanged();
         return DefWindowProcW(handle(), message, wParam, lParam);
     case WM_GETOBJECT:
-        if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
-            if (accessible_ == nullptr) {
-                accessible_ = new LetterPadAccessible(*this);
-            }
-            return accessible_->answer(wParam);
-        }
-        return DefWindowProcW(handle(), message, wParam, lParam);
+        return onGetObject(message, wParam, lParam);
     case kClickMessage:
-        if (isLetter(static_cast<LetterNumber>(wParam))) {
-            click(static_cast<LetterNumber>(wParam));
-        }
+        onClickAsked(static_cast<LetterNumber>(wParam));
         return 0;
     case WM_DESTROY: // with its parent, before this object
         dropAccessible();
         return 0;
     case WM_THEMECHANGED:
         onThemeChanged();
-        InvalidateRect(handle(), nullptr, FALSE);
         return 0;
     default:
         return DefWindowProcW(handle(), message, wParam, lParam);
@@ -345,7 +334,40 @@ void LetterPad::onFocusChanged(bool hasFocus) {
     }
 }
 
+void LetterPad::onCaptureChanged(HWND taker) {
+    if (taker != handle()) {
+        onCaptureLost();
+    }
+}
+
+// The focus rectangle may come or go.
+void LetterPad::onUiStateChanged() {
+    invalidate(focused_);
+}
+
+// Assistive technology asks for the pad's buttons; any other object is the system's to answer.
+LRESULT LetterPad::onGetObject(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) {
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    }
+    if (accessible_ == nullptr) {
+        accessible_ = new LetterPadAccessible(*this);
+    }
+    return accessible_->answer(wParam);
+}
+
+void LetterPad::onClickAsked(LetterNumber n) {
+    if (isLetter(n)) {
+        click(n);
+    }
+}
+
 void LetterPad::onThemeChanged() {
+    openTheme();
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void LetterPad::openTheme() {
     theme_.reset(IsAppThemed() ? OpenThemeData(handle(), L"BUTTON") : nullptr);
 }
 

@@ -72,11 +72,16 @@ private:
     void onMouseUp(POINT at);
     void onKeyDown(WPARAM key);
     void onKeyUp(WPARAM key);
+    void onCaptureChanged(HWND taker);
     void onCaptureLost();
     void onFocusChanged(bool hasFocus);
     void onFocusEntered();
     bool keepsTab(const MSG* message) const;
+    void onUiStateChanged();
+    LRESULT onGetObject(UINT message, WPARAM wParam, LPARAM lParam);
+    void onClickAsked(LetterNumber n);
     void onThemeChanged();
+    void openTheme();
 
     // Buttons laid out for `scale` and `origin`; returns the pad's own place in the parent.
     RECT layOut(Scale scale, POINT origin);
