@@ -52,6 +52,31 @@ struct SampleFormat {
     std::size_t blockAlign = 0; // bytes per frame
 };
 
+// The sample encodings read, each with the sample sizes read and what a file of another size is
+// told, after its size ("12-bit").
+struct AcceptedEncoding {
+    std::uint16_t tag;
+    SampleKind kind;
+    std::span<const int> bits;
+    const char* refusal;
+};
+
+constexpr int kIntegerBits[] = {8, 16, 24, 32};
+constexpr int kFloatBits[] = {32, 64};
+constexpr AcceptedEncoding kAcceptedEncodings[] = {
+    {kFormatPcm, SampleKind::Integer, kIntegerBits, " PCM; only 8, 16, 24 and 32 bits are read"},
+    {kFormatFloat, SampleKind::Float, kFloatBits, " float; only 32 and 64 bits are read"},
+};
+
+const AcceptedEncoding* acceptedEncoding(std::uint16_t tag) {
+    for (const AcceptedEncoding& encoding : kAcceptedEncodings) {
+        if (encoding.tag == tag) {
+            return &encoding;
+        }
+    }
+    return nullptr;
+}
+
 WaveRefusal refuse(WaveFault fault, std::string reason) {
     return {fault, std::move(reason)};
 }
@@ -101,21 +126,16 @@ Outcome<SampleFormat, WaveRefusal> parseFormatChunk(Bytes body) {
         }
     }
 
-    SampleFormat format;
-    if (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) {
-        format.kind = SampleKind::Integer;
-    } else if (tag == kFormatPcm) {
-        return refuse(WaveFault::UnsupportedEncoding,
-                      size + " PCM; only 8, 16, 24 and 32 bits are read");
-    } else if (tag == kFormatFloat && (bits == 32 || bits == 64)) {
-        format.kind = SampleKind::Float;
-    } else if (tag == kFormatFloat) {
-        return refuse(WaveFault::UnsupportedEncoding,
-                      size + " float; only 32 and 64 bits are read");
-    } else {
+    const AcceptedEncoding* encoding = acceptedEncoding(tag);
+    if (encoding == nullptr) {
         return refuse(WaveFault::UnsupportedEncoding,
                       "format " + hex16(tag) + ", neither PCM nor float (a compressed format?)");
     }
+    if (std::find(encoding->bits.begin(), encoding->bits.end(), bits) == encoding->bits.end()) {
+        return refuse(WaveFault::UnsupportedEncoding, size + encoding->refusal);
+    }
+    SampleFormat format;
+    format.kind = encoding->kind;
     if (channels < 1 || channels > kMaxWaveChannels) {
         return refuse(WaveFault::UnsupportedChannels,
                       channelsText(channels) + "; only mono and stereo are read");
@@ -178,20 +198,15 @@ float decodeSample(Bytes data, std::size_t at, const SampleFormat& format) {
     }
 }
 
-} // namespace
+// The chunks a file is made of, as far as the sound needs them: its format, and its sound data.
+struct WaveChunks {
+    SampleFormat format;
+    Bytes data;
+};
 
-WaveReading parseWave(Bytes bytes) {
-    if (bytes.size() > kMaxWaveFileBytes) {
-        // Appended rather than prefixed: GCC 12 for 32-bit x86 sees an overlapping copy, which
-        // is none, in a string literal put before a temporary string.
-        return refuse(WaveFault::TooLarge,
-                      std::string("larger than ")
-                          .append(std::to_string(kMaxWaveFileBytes / (1024 * 1024)))
-                          .append(" MiB"));
-    }
-    if (bytes.empty()) {
-        return refuse(WaveFault::NotWave, "an empty file");
-    }
+// Checks the RIFF/WAVE header and walks the chunks up to the sound data, reading the format chunk
+// on the way; every other chunk is passed over.
+Outcome<WaveChunks, WaveRefusal> walkChunks(Bytes bytes) {
     if (bytes.size() < 12 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) {
         return refuse(WaveFault::NotWave, "not a RIFF/WAVE file");
     }
@@ -204,9 +219,8 @@ WaveReading parseWave(Bytes bytes) {
     const std::size_t end = 8 + riffSize;
 
     std::optional<SampleFormat> format;
-    std::optional<Bytes> data;
     std::size_t at = 12;
-    while (!data && end - at >= 8) {
+    while (end - at >= 8) {
         const std::size_t bodySize = readU32(bytes, at + 4);
         const std::size_t bodyAt = at + 8;
         const std::string name(reinterpret_cast<const char*>(bytes.data() + at), 4);
@@ -229,43 +243,61 @@ WaveReading parseWave(Bytes bytes) {
             if (!format) {
                 return refuse(WaveFault::DataBeforeFormat, "sound data before its format chunk");
             }
-            data = body;
+            return WaveChunks{*format, body};
         }
         // Chunks are padded to an even length; the pad byte may be missing after the last one.
-        at = bodyAt + bodySize + (bodySize & 1);
-        if (at > end) {
-            at = end;
-        }
+        at = std::min(bodyAt + bodySize + (bodySize & 1), end);
     }
-    if (!data) {
-        return refuse(WaveFault::NoDataChunk,
-                      format ? "no sound data chunk" : "neither a format chunk nor sound data");
-    }
+    return refuse(WaveFault::NoDataChunk,
+                  format ? "no sound data chunk" : "neither a format chunk nor sound data");
+}
 
-    // A trailing partial frame carries no sound and is dropped.
-    const std::size_t frames = data->size() / format->blockAlign;
+// The whole frames of `data` as samples; a trailing partial frame carries no sound and is dropped.
+WaveReading decodeFrames(const SampleFormat& format, Bytes data) {
+    const std::size_t frames = data.size() / format.blockAlign;
     if (frames == 0) {
         return refuse(WaveFault::NoFrames, "no sound: not one whole frame of data");
     }
     if (frames >
-        static_cast<std::size_t>(kMaxClipSeconds) * static_cast<std::size_t>(format->sampleRate)) {
+        static_cast<std::size_t>(kMaxClipSeconds) * static_cast<std::size_t>(format.sampleRate)) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f",
-                      static_cast<double>(frames) / format->sampleRate);
+                      static_cast<double>(frames) / format.sampleRate);
         return refuse(WaveFault::TooLong, std::string(seconds) + " seconds long; at most " +
                                               std::to_string(kMaxClipSeconds) + " are played");
     }
 
     WaveClip clip;
-    clip.sampleRate = format->sampleRate;
-    clip.channels = format->channels;
-    const std::size_t sampleCount = frames * static_cast<std::size_t>(format->channels);
-    const std::size_t sampleBytes = static_cast<std::size_t>(format->bitsPerSample / 8);
+    clip.sampleRate = format.sampleRate;
+    clip.channels = format.channels;
+    const std::size_t sampleCount = frames * static_cast<std::size_t>(format.channels);
+    const std::size_t sampleBytes = static_cast<std::size_t>(format.bitsPerSample / 8);
     clip.samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
-        clip.samples[i] = decodeSample(*data, i * sampleBytes, *format);
+        clip.samples[i] = decodeSample(data, i * sampleBytes, format);
     }
     return clip;
+}
+
+} // namespace
+
+WaveReading parseWave(Bytes bytes) {
+    if (bytes.size() > kMaxWaveFileBytes) {
+        // Appended rather than prefixed: GCC 12 for 32-bit x86 sees an overlapping copy, which
+        // is none, in a string literal put before a temporary string.
+        return refuse(WaveFault::TooLarge,
+                      std::string("larger than ")
+                          .append(std::to_string(kMaxWaveFileBytes / (1024 * 1024)))
+                          .append(" MiB"));
+    }
+    if (bytes.empty()) {
+        return refuse(WaveFault::NotWave, "an empty file");
+    }
+    const auto chunks = walkChunks(bytes);
+    if (!chunks) {
+        return chunks.refusal();
+    }
+    return decodeFrames(chunks->format, chunks->data);
 }
 
 } // namespace lember
