@@ -1,9 +1,11 @@
 #include "sound/ModuleOutputDevice.h"
 
+#include "sound/ModuleFile.h"
 #include "sound/SoundModule.h"
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <optional>
 
 namespace lember {
 
@@ -21,9 +23,19 @@ std::unique_ptr<OutputDevice> ModuleOutputDevice::load() {
         messages_("sound module " + modulePath_ + ": " + reason + "; playing no sound");
         return nullptr;
     };
+    // A bare name is the loader's to find among the system's libraries; a path is checked first,
+    // so that a damaged file is refused here rather than met inside the loader.
+    std::optional<ModuleFile> file;
+    if (modulePath_.find('/') != std::string::npos) {
+        file.emplace(modulePath_);
+        if (file->reason()) {
+            return refuse(*file->reason());
+        }
+    }
     // Never closed: see the header. RTLD_LOCAL keeps the module's libraries out of the way of
     // anything loaded later.
-    void* module = dlopen(modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module =
+        dlopen(file ? file->loadName().c_str() : modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         const char* error = dlerror();
         return refuse(error != nullptr ? error : "cannot be loaded");

@@ -4,9 +4,11 @@
 // first opened. The player opens its device on its own thread, so loading the module and the
 // libraries it needs costs the thread that asked for the player nothing.
 //
-// When the module cannot be loaded, lacks the entry point or makes no device, that is said once,
-// in one line with the module's path and the reason, to the message sink (standard error unless
-// told otherwise), and no device opens: the player then goes on silent, timing its waits as if the
+// A module given by path is first checked (see ModuleFile.h), so that a file cut short, or a FIFO
+// or a device under its name, is refused like one that cannot be loaded. When the module cannot be
+// loaded, lacks the entry point or makes no device, that is said once, in one line with the
+// module's path and the reason, to the message sink (standard error unless told otherwise), and no
+// device opens: the player then goes on silent, timing its waits as if the
 // sounds played. A module once loaded stays loaded for the rest of the process, since a device it
 // made (or a thread blocked in it) may outlive this object.
 

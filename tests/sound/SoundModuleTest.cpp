@@ -7,10 +7,13 @@
 #include "tests/support/wave/WaveFixtures.h"
 
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace lember {
@@ -55,6 +58,17 @@ struct UnusableModule {
     std::string reasonPart; // a part of what is said about it
 };
 
+// The program's own module cut to `keep` of its bytes, at `name` in `folder`.
+std::string cutShort(const TempFolder& folder, const char* name,
+                     std::uintmax_t (*keep)(std::uintmax_t whole)) {
+    std::ifstream in(LEMBER_SOUND_MODULE, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<std::size_t>(keep(bytes.size())));
+    const auto path = folder.path() / name;
+    TempFolder::write(path, bytes);
+    return path.string();
+}
+
 std::vector<UnusableModule> unusableModules() {
     return {
         {"Missing", [](const TempFolder& folder) { return (folder.path() / "none.so").string(); },
@@ -65,7 +79,32 @@ std::vector<UnusableModule> unusableModules() {
              TempFolder::write(path, std::string_view("not a library\n"));
              return path.string();
          },
-         "text.so"},
+         "is not a shared library"},
+        // Cut short, the loader would map pages past the file's end and die of SIGBUS on them.
+        {"CutTo4KiB",
+         [](const TempFolder& folder) {
+             return cutShort(folder, "4k.so",
+                             [](std::uintmax_t) -> std::uintmax_t { return 4096; });
+         },
+         "is cut short"},
+        {"CutToATenth",
+         [](const TempFolder& folder) {
+             return cutShort(folder, "tenth.so", [](std::uintmax_t whole) { return whole / 10; });
+         },
+         "is cut short"},
+        {"CutToHalf",
+         [](const TempFolder& folder) {
+             return cutShort(folder, "half.so", [](std::uintmax_t whole) { return whole / 2; });
+         },
+         "is cut short"},
+        // The loader would wait for a writer for ever, holding its lock.
+        {"Fifo",
+         [](const TempFolder& folder) {
+             const auto path = folder.path() / "fifo.so";
+             mkfifo(path.c_str(), 0600);
+             return path.string();
+         },
+         "is not a regular file"},
         // A library every process has, without the entry point.
         {"WithoutTheEntryPoint", [](const TempFolder&) { return std::string("libm.so.6"); },
          "has no lemberMakeOutputDeviceV1"},
