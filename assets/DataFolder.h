@@ -2,7 +2,8 @@
 
 // Where the program's data files lie at run time: its sounds and fonts, and the module that plays
 // its sound. One rule, relative to the executable's own folder, serves the build tree, an installed
-// copy and a moved one alike.
+// copy and a moved one alike. A copy whose path is not UTF-8 finds its files under a name in /proc
+// that is (see DataFolder.cpp).
 
 #include <QString>
 

@@ -53,3 +53,14 @@ execute_process(COMMAND ${PREFIX}/bin/${probe_name}
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the installed copy did not find its data: ${result}")
 endif()
+
+# The same copy under a folder whose name holds a byte that is not UTF-8 (Latin-1's "é"), as a
+# user's folder made under another locale may.
+execute_process(COMMAND sh -c "mkdir -p \"$1\" && folder=\"$1/$(printf 'caf\\351')\" && rm -rf \"$folder\" &&
+                               cp -a \"$2\" \"$folder\" && cd \"$3\" && \"$folder/bin/$4\""
+                        sh ${PREFIX}-latin1 ${PREFIX} ${elsewhere} ${probe_name}
+                RESULT_VARIABLE result)
+file(REMOVE_RECURSE ${PREFIX}-latin1)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the copy under a path that is not UTF-8 did not find its data: ${result}")
+endif()
