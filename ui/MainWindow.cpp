@@ -183,6 +183,26 @@ MainWindow::MainWindow(SoundPlayer& player, SecondsClock clock, QWidget* parent)
     resize(kMainClientSize.width, kMainClientSize.height + menuHeight);
 }
 
+// On a screen too small for the designed size (640 x 480, say) the window opens inside the
+// screen's available area instead, frame and all, its drawing scaled down as a resized window's
+// is. The frame is known once the window exists, which is by its first show.
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    const QScreen* shownOn = screen();
+    if (fittedToScreen_ || shownOn == nullptr || isFullScreen() || isMaximized()) {
+        return;
+    }
+    fittedToScreen_ = true;
+    const QRect available = shownOn->availableGeometry();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    if (width() <= room.width() && height() <= room.height()) {
+        return;
+    }
+    resize(size().boundedTo(room));
+    move(available.topLeft());
+}
+
 MainWindow::~MainWindow() = default;
 
 void MainWindow::addDesigned(QWidget* control, Point parentOrigin, Rect place) {

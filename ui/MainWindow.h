@@ -99,6 +99,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first time, fits the window and its frame into the screen's available area.
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Watches the client area's size, to scale the drawing to it.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,6 +163,7 @@ private:
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
     double preparedFactor_ = 0;
     bool screenWatched_ = false;
+    bool fittedToScreen_ = false;
     QAction* fullScreenAction_ = nullptr;
     QAction* leaveFullScreenAction_ = nullptr;
 
