@@ -42,8 +42,12 @@ LemberApplication::LemberApplication(int argc, char** argv)
     : ProgramNameOnly(argc, argv), QApplication(nameCount_, name_.data()) {
     setApplicationName(program::kExecutable);
     setDesktopFileName(program::kId);
-    // Keeps the image plugins off the way to the first frame (see LazyIconStyle).
-    setStyle(new LazyIconStyle);
+    // The program's own look, whatever style the desktop asks for (QT_STYLE_OVERRIDE, a platform
+    // theme): Fusion draws every control from the program's palette alone, where a desktop's
+    // style may draw in colours of its own (Adwaita-Dark's buttons are dark grey on any palette,
+    // under the program's navy captions). Built into Qt, it also loads no style plugin at start.
+    // LazyIconStyle keeps the image plugins off the way to the first frame.
+    setStyle(new LazyIconStyle(QStringLiteral("Fusion")));
 }
 
 LemberApplication::~LemberApplication() {

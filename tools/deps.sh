@@ -14,7 +14,7 @@ tests_and_checks=(
     git file
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     clang clang-format clang-tidy libclang-rt-14-dev llvm
-    desktop-file-utils appstream
+    desktop-file-utils appstream adwaita-qt6
     xvfb libx11-dev libxdamage-dev libxtst-dev
     xdotool pulseaudio pulseaudio-utils
 )
