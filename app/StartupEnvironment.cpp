@@ -88,6 +88,26 @@ bool userSoundServerFolderExists() {
     return !id.empty() && isDirectory(configuration + "/" + id + "-runtime");
 }
 
+// Whether this user has a sound server cookie where the client library looks for one: in the
+// sound server's configuration folder or, as older versions kept it, in the home.
+bool soundServerCookieExists() {
+    const std::optional<std::string> home = environmentValue("HOME");
+    std::vector<std::string> places;
+    if (const std::optional<std::string> config = environmentValue("XDG_CONFIG_HOME")) {
+        places.push_back(*config + "/pulse/cookie");
+    }
+    if (home) {
+        places.push_back(*home + "/.config/pulse/cookie");
+        places.push_back(*home + "/.pulse-cookie");
+    }
+    for (const std::string& place : places) {
+        if (access(place.c_str(), F_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What the toolkit says while the application object is made, held until it is made.
 struct HeldMessage {
     QtMsgType type = QtDebugMsg;
@@ -196,6 +216,15 @@ StartupEnvironment prepareStartupEnvironment() {
         !userSoundServerFolderExists()) {
         setenv("PULSE_SERVER", kSystemSoundServer, 1);
         found.withoutUserSoundServer = true;
+    }
+    // Connecting to a server, the client library reads this user's cookie, and writes a new one
+    // into the home when there is none. A cookie file named by this variable is tried first, and
+    // a device that reads zeros gives it a whole cookie with nothing to write. (An empty one would
+    // not do: the library then makes a cookie and, unable to truncate the device, writes it into
+    // the home after all.) A server on this machine knows the user by the socket's credentials
+    // and needs no cookie; one that does would have made the cookie file when it started.
+    if (!environmentValue("PULSE_COOKIE") && !soundServerCookieExists()) {
+        setenv("PULSE_COOKIE", "/dev/zero", 1);
     }
     return found;
 }

@@ -5,7 +5,8 @@
 // The program writes nothing, but the libraries it starts create folders of their own when they
 // find none: the sound server's client library (loaded by SDL, and by ALSA's sound server plugin)
 // makes the per-user sound server folder while it looks for a server, and, without a runtime
-// folder, a folder in the home configuration and one under /tmp; the toolkit makes
+// folder, a folder in the home configuration and one under /tmp, and, connected to a server, a
+// cookie in the home configuration when the user has none; the toolkit makes
 // /tmp/runtime-<user> when no runtime folder is named. Both are steered through their own
 // environment variables, set for this process only, and only where they would otherwise write:
 // on a desktop whose sound server runs, nothing is changed.

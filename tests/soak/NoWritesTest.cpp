@@ -4,8 +4,9 @@
 // and a user clicks through learning mode, test mode and the About box and quits from the menu.
 // Afterwards every one of those folders, and the program's own data folder, must be exactly as
 // before. The folders are read-only, but that proves nothing when the test runs as root, so the
-// trees are compared instead. The session runs twice: with an empty runtime folder, and with no
-// runtime folder named at all; nothing is prepared in either.
+// trees are compared instead. The session runs three times: with an empty runtime folder, with no
+// runtime folder named at all, and with an empty one and a sound server that the program reaches
+// and that asks for no cookie; nothing is prepared in any.
 
 #include "content/CardLayout.h"
 #include "tests/soak/FolderSnapshot.h"
@@ -15,7 +16,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sched.h>
 #include <set>
 #include <string>
@@ -75,15 +78,75 @@ struct SessionFolders {
     fs::path root;
 };
 
-// The runtime folder the program is given: an empty one, or none at all, as under su, sudo or cron.
-enum class RuntimeFolder { Empty, Unset };
+// The runtime folder the program is given: an empty one, or none at all, as under su, sudo or cron;
+// or an empty one and a sound server the program reaches, which takes anyone without a cookie.
+enum class RuntimeFolder { Empty, Unset, EmptyWithSoundServer };
+
+// A sound server of the test's own with a null sink, its socket and home in a folder apart from
+// the program's, so that what the server writes is not counted. Running() is false when the
+// server did not start.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer() {
+        std::string pattern = (fs::current_path() / "sound-server-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            return;
+        }
+        folder_ = pattern;
+        const fs::path script = folder_ / "server.pa";
+        {
+            std::ofstream out(script);
+            out << "load-module module-null-sink sink_name=quiet\n"
+                   "set-default-sink quiet\n"
+                   "load-module module-native-protocol-unix socket="
+                << socket().string() << " auth-anonymous=1\n";
+        }
+        const std::string home = "HOME=" + folder_.string();
+        const std::string runtime = "XDG_RUNTIME_DIR=" + folder_.string();
+        const std::string config = "XDG_CONFIG_HOME=" + folder_.string();
+        server_ = fork();
+        if (server_ == 0) {
+            putenv(const_cast<char*>(home.c_str()));
+            putenv(const_cast<char*>(runtime.c_str()));
+            putenv(const_cast<char*>(config.c_str()));
+            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                   "--log-target=stderr", "--log-level=0", "-F", script.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int tries = 0; tries < 500 && server_ > 0 && !fs::exists(socket()); ++tries) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    }
+    ~PrivateSoundServer() {
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+        std::error_code ignored;
+        if (!folder_.empty()) {
+            fs::remove_all(folder_, ignored);
+        }
+    }
+    PrivateSoundServer(const PrivateSoundServer&) = delete;
+    PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+    bool running() const { return server_ > 0 && fs::exists(socket()); }
+    fs::path socket() const { return folder_ / "native"; }
+
+private:
+    fs::path folder_;
+    pid_t server_ = -1;
+};
 
 std::vector<std::string> sessionEnvironment(const SessionFolders& folders, RuntimeFolder runtime,
-                                            const std::string& displayName) {
+                                            const std::string& displayName,
+                                            const PrivateSoundServer* server) {
     const std::set<std::string> replaced{"DISPLAY",         "HOME",          "XDG_CONFIG_HOME",
                                          "XDG_CACHE_HOME",  "XDG_DATA_HOME", "XDG_STATE_HOME",
                                          "XDG_RUNTIME_DIR", "TMPDIR",        "QT_QPA_PLATFORM",
-                                         "WAYLAND_DISPLAY", "LSAN_OPTIONS"};
+                                         "WAYLAND_DISPLAY", "LSAN_OPTIONS",  "PULSE_SERVER",
+                                         "SDL_AUDIODRIVER", "PULSE_COOKIE"};
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
@@ -98,8 +161,12 @@ std::vector<std::string> sessionEnvironment(const SessionFolders& folders, Runti
     variables.push_back("XDG_CACHE_HOME=" + home + "/.cache");
     variables.push_back("XDG_DATA_HOME=" + home + "/.local/share");
     variables.push_back("XDG_STATE_HOME=" + home + "/.local/state");
-    if (runtime == RuntimeFolder::Empty) {
+    if (runtime != RuntimeFolder::Unset) {
         variables.push_back("XDG_RUNTIME_DIR=" + folders.runtime().string());
+    }
+    if (server != nullptr) {
+        variables.push_back("PULSE_SERVER=unix:" + server->socket().string());
+        variables.push_back("SDL_AUDIODRIVER=pulseaudio");
     }
     variables.push_back("TMPDIR=" + folders.tmp().string());
     // In the sanitizer build the program checks for leaks when it ends; what system libraries
@@ -161,8 +228,9 @@ private:
 };
 
 pid_t startProgram(const SessionFolders& folders, RuntimeFolder runtime, const TmpOverlay& tmp,
-                   const std::string& displayName) {
-    const std::vector<std::string> environment = sessionEnvironment(folders, runtime, displayName);
+                   const std::string& displayName, const PrivateSoundServer* server) {
+    const std::vector<std::string> environment =
+        sessionEnvironment(folders, runtime, displayName, server);
     std::vector<char*> envp;
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
@@ -337,7 +405,13 @@ TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         before.push_back(takeSnapshot(folder));
     }
 
-    const pid_t program = startProgram(folders, GetParam(), tmp, display.name());
+    std::optional<PrivateSoundServer> server;
+    if (GetParam() == RuntimeFolder::EmptyWithSoundServer) {
+        server.emplace();
+        ASSERT_TRUE(server->running()) << "the sound server of the test did not start";
+    }
+    const pid_t program =
+        startProgram(folders, GetParam(), tmp, display.name(), server ? &*server : nullptr);
     ASSERT_GT(program, 0);
     Session session(user, program);
     bool sessionRan = session.start();
@@ -369,10 +443,18 @@ TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RuntimeFolders, NoWritesTest,
-                         ::testing::Values(RuntimeFolder::Empty, RuntimeFolder::Unset),
+                         ::testing::Values(RuntimeFolder::Empty, RuntimeFolder::Unset,
+                                           RuntimeFolder::EmptyWithSoundServer),
                          [](const ::testing::TestParamInfo<RuntimeFolder>& info) {
-                             return info.param == RuntimeFolder::Empty ? "EmptyRuntimeFolder"
-                                                                       : "NoRuntimeFolder";
+                             switch (info.param) {
+                             case RuntimeFolder::Empty:
+                                 return "EmptyRuntimeFolder";
+                             case RuntimeFolder::Unset:
+                                 return "NoRuntimeFolder";
+                             case RuntimeFolder::EmptyWithSoundServer:
+                                 return "ReachableSoundServer";
+                             }
+                             return "";
                          });
 
 } // namespace
