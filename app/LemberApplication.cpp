@@ -108,12 +108,10 @@ bool LemberApplication::soundDeviceOpen() const {
     return player_ != nullptr && player_->isOpen();
 }
 
-// How long after the first frame the main window prepares for fullscreen: by then the sound device
-// is open and the program idle, waiting for the learner's first press.
-constexpr int kFullScreenPreparationDelayMs = 500;
-
 // The window's first paint: what that frame does not need, the sound device and the windows' icon,
-// comes as soon as the frame is out, and the drawing at fullscreen's scale a little later.
+// comes as soon as the frame is out. Nothing is drawn ahead for fullscreen: its first entry
+// draws everything at the new size in well under a tenth of a second, and a drawing kept for it
+// would cost every user its memory for the whole run.
 bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && mainWindow_ && watched == mainWindow_->centralWidget()) {
         watched->removeEventFilter(this);
@@ -125,8 +123,6 @@ bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
             }
             setWindowIcon(QIcon(":/icons/lember.png"));
         });
-        QTimer::singleShot(kFullScreenPreparationDelayMs, mainWindow_.get(),
-                           &MainWindow::prepareFullScreen);
     }
     return QApplication::eventFilter(watched, event);
 }

@@ -392,45 +392,6 @@ void MainWindow::setDrawingScale(const DrawingScale& scale) {
     }
 }
 
-// The drawing is scaled to what fullscreen would give, painted onto a picture of the screen's
-// size at the very place it would have there, and brought back, all before the event loop runs
-// again: the screen is only repainted after, from the drawing at its own scale, so nothing of this
-// is seen. (With the window's updates off, the paint onto the picture would paint nothing.) What
-// the paint made stays with the controls: the fonts of that scale, the pictures' double-size
-// sources and their scaled copies, and the kept drawings of the buttons and large texts. The first
-// switch to fullscreen then repaints from these in a frame's time instead of making them all at
-// once.
-void MainWindow::prepareFullScreen() {
-    if (windowHandle() != nullptr && !screenWatched_) {
-        screenWatched_ = true;
-        connect(windowHandle(), &QWindow::screenChanged, this,
-                [this] { QTimer::singleShot(0, this, &MainWindow::prepareFullScreen); });
-    }
-    const QScreen* shownOn = screen();
-    if (!isVisible() || isFullScreen() || shownOn == nullptr) {
-        return;
-    }
-    const QSize screenSize = shownOn->geometry().size();
-    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->height();
-    const DrawingScale fullScreen =
-        drawingScaleFor({screenSize.width(), screenSize.height() - menuHeight}, kMainClientSize);
-    if (fullScreen.factor == scale_.factor || fullScreen.factor == preparedFactor_) {
-        return;
-    }
-    preparedFactor_ = fullScreen.factor;
-    const DrawingScale shown = scale_;
-    setDrawingScale(fullScreen);
-    const qreal ratio = devicePixelRatioF();
-    QImage screenPicture(screenSize * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (!screenPicture.isNull()) {
-        screenPicture.setDevicePixelRatio(ratio);
-        const QPoint place =
-            centralWidget()->pos() + QPoint(fullScreen.origin.x, fullScreen.origin.y);
-        drawing_->render(&screenPicture, place, QRegion(), QWidget::DrawChildren);
-    }
-    setDrawingScale(shown);
-}
-
 namespace {
 
 // Every control takes its designed place and font at `factor`. A label that sizes itself takes

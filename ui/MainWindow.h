@@ -89,13 +89,6 @@ public:
     void toggleFullScreen();
     // The scale the drawing is shown at: 1 at the designed client size.
     double drawingScale() const { return scale_.factor; }
-    // Makes, unseen, what the drawing needs at the scale fullscreen on the window's screen gives,
-    // so the first switch to fullscreen costs no more than the later ones. Does nothing while
-    // hidden or fullscreen, or when that scale is the current one or was prepared already; once
-    // called, it is called again whenever the window moves to another screen.
-    void prepareFullScreen();
-    // The scale prepareFullScreen last prepared, 0 before.
-    double preparedScale() const { return preparedFactor_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,8 +154,6 @@ private:
     std::vector<BevelPanel*> panels_;
     QPalette letterButtonLook_;
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};
-    double preparedFactor_ = 0;
-    bool screenWatched_ = false;
     bool fittedToScreen_ = false;
     QAction* fullScreenAction_ = nullptr;
     QAction* leaveFullScreenAction_ = nullptr;

@@ -1,9 +1,10 @@
 // What scaling the main window's drawing costs, from the change of size until the window has
 // repainted: entering fullscreen on a 1920 x 1080 screen (F11, through the window handle), leaving
 // it again, and resizing the window by hand between the designed size and one that fills the
-// screen; and what preparing the window for fullscreen costs. Each is measured on a fresh window
-// (the cards' texts not yet sized, so they are not re-laid) and after every card has been shown
-// once (every text re-laid at the new size). The target is one frame at 60 Hz, 16 ms.
+// screen; and the first entry into fullscreen, everything drawn at the new size for the first
+// time. Each is measured on a fresh window (the cards' texts not yet sized, so they are not
+// re-laid) and after every card has been shown once (every text re-laid at the new size). The
+// target is one frame at 60 Hz, 16 ms; the first entry's is 100 ms.
 //
 // Unless QT_QPA_PLATFORM says otherwise, it runs on Qt's offscreen platform with one 1920 x 1080
 // screen, from a configuration file written for the run.
@@ -18,15 +19,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace lember {
 namespace {
@@ -145,20 +150,15 @@ void enterFullScreen(benchmark::State& state) {
 
 // F11 on a window that has never been scaled, until the fullscreen window has repainted: what a
 // first entry costs. Each change has a window of its own; Qt's process-wide caches (glyphs, fonts)
-// stay warm from one window to the next, as they would after the first in a real run. Unprepared,
-// every text and picture is drawn at the new size for the first time; prepared, the window has
-// first made them unseen, as the program does once it is idle after start.
-void firstEntry(benchmark::State& state, bool prepared) {
+// stay warm from one window to the next, as they would after the first in a real run. Every text
+// and picture is drawn at the new size for the first time.
+void firstEntryIntoFullScreen(benchmark::State& state) {
     double scale = 1;
     long paints = 0;
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
-        if (prepared) {
-            window->form().prepareFullScreen();
-            Window::settle();
-        }
         PaintCounter counter(window->form().centralWidget());
         state.ResumeTiming();
         const long before = counter.paints;
@@ -181,45 +181,6 @@ void firstEntry(benchmark::State& state, bool prepared) {
         state.ResumeTiming();
     }
     report(state, paints, cpu, scale);
-}
-
-void firstEntryIntoFullScreen(benchmark::State& state) {
-    firstEntry(state, false);
-}
-
-void firstEntryAfterPreparation(benchmark::State& state) {
-    firstEntry(state, true);
-}
-
-// What the preparation costs the program once, half a second after start: on a fresh window,
-// the unseen paint at the fullscreen scale and the window's repaint at its own scale after it.
-void prepareFullScreen(benchmark::State& state) {
-    long paints = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
-        PaintCounter counter(window->form().centralWidget());
-        state.ResumeTiming();
-        const long before = counter.paints;
-        const double cpuStart = cpuMilliseconds();
-        const Clock::time_point start = Clock::now();
-        window->form().prepareFullScreen();
-        counter.waitForPaint(before);
-        const Clock::time_point end = Clock::now();
-        cpu += cpuMilliseconds() - cpuStart;
-        if (window->form().preparedScale() <= 1) {
-            state.SkipWithError("the window was not prepared");
-            break;
-        }
-        paints += counter.paints - before;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        state.PauseTiming();
-        window.reset();
-        Window::settle();
-        state.ResumeTiming();
-    }
-    report(state, paints, cpu, 1);
 }
 
 // F11 on the fullscreen window, until the designed window has repainted.
@@ -290,15 +251,64 @@ void bothWindows(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(enterFullScreen)->Apply(bothWindows);
 BENCHMARK(firstEntryIntoFullScreen)->Apply(bothWindows);
-BENCHMARK(firstEntryAfterPreparation)->Apply(bothWindows);
-BENCHMARK(prepareFullScreen)->Apply(bothWindows);
 BENCHMARK(leaveFullScreen)->Apply(bothWindows);
 BENCHMARK(resizeToScreen)->Apply(bothWindows);
+
+// The process's very first F11, with nothing of the larger size drawn before in the process: no
+// glyphs, no scaled pictures. This is what the user's first F11 costs. Printed as one line of
+// wall and CPU milliseconds.
+int measureFirstEntryOfTheProcess() {
+    Window window(kFresh);
+    PaintCounter counter(window.form().centralWidget());
+    const long before = counter.paints;
+    const double cpuStart = cpuMilliseconds();
+    const Clock::time_point start = Clock::now();
+    window.pressF11();
+    const bool painted = counter.waitForPaint(before);
+    const Clock::time_point end = Clock::now();
+    if (!painted || !window.form().isFullScreen()) {
+        std::fprintf(stderr, "the window did not go fullscreen and repaint\n");
+        return 1;
+    }
+    std::printf("%.2f %.2f\n", std::chrono::duration<double, std::milli>(end - start).count(),
+                cpuMilliseconds() - cpuStart);
+    return 0;
+}
+
+// Starts this program `starts` times to measure one first entry each, and prints their spread.
+void printFirstEntriesOfFreshProcesses(const QString& self, int starts) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < starts; ++i) {
+        QProcess process;
+        process.start(self, {QStringLiteral("--first-entry-of-the-process")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            std::printf("the first entry of a fresh process failed\n");
+            return;
+        }
+        const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() == 2) {
+            wall.push_back(figures[0].toDouble());
+            cpu.push_back(figures[1].toDouble());
+        }
+    }
+    if (wall.empty()) {
+        return;
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("The first F11 of a fresh process, %zu processes: %.1f ms median (%.1f, %.1f), CPU "
+                "%.1f ms median; target 100 ms: %s\n",
+                wall.size(), wall[wall.size() / 2], wall.front(), wall.back(), cpu[cpu.size() / 2],
+                wall[wall.size() / 2] <= 100 ? "met" : "MISSED");
+}
 
 } // namespace
 } // namespace lember
 
 int main(int argc, char** argv) {
+    const bool firstEntryOnly =
+        argc > 1 && std::string_view(argv[1]) == "--first-entry-of-the-process";
     QTemporaryFile screens;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         if (!screens.open()) {
@@ -312,8 +322,12 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     lember::test::prepareProgramResources();
+    if (firstEntryOnly) {
+        return lember::measureFirstEntryOfTheProcess();
+    }
     std::printf("screen %dx%d\n", QGuiApplication::primaryScreen()->geometry().width(),
                 QGuiApplication::primaryScreen()->geometry().height());
+    lember::printFirstEntriesOfFreshProcesses(QCoreApplication::applicationFilePath(), 5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

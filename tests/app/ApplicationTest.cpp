@@ -8,6 +8,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
+#include "ui/PictureBox.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 using namespace lember;
 using namespace lember::test;
@@ -159,18 +161,26 @@ private Q_SLOTS:
         QVERIFY(!real->waitHook);
     }
 
-    // The window's preparation for fullscreen comes later still, once the program is idle.
-    void soundDeviceIconAndFullScreenPreparationComeAfterTheFirstFrame() {
+    // Once the program is idle after its first frame, nothing has been drawn ahead for
+    // fullscreen: the pictures hold the scaled copies they were first drawn from.
+    void soundDeviceAndIconComeAfterTheFirstFrameAndNothingIsDrawnAhead() {
         QApplication::setWindowIcon(QIcon());
         app_.createWindows();
         QVERIFY(!app_.soundDeviceOpen());
         QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
-        QCOMPARE(app_.mainWindow()->preparedScale(), 0.0);
+        const QList<PictureBox*> pictures = app_.mainWindow()->findChildren<PictureBox*>();
+        std::vector<QSize> drawnFrom;
+        for (const PictureBox* picture : pictures) {
+            drawnFrom.push_back(picture->scaledCopySize());
+        }
         QTRY_VERIFY(app_.soundDeviceOpen());
         QVERIFY(!QApplication::windowIcon().isNull());
-        // The offscreen platform's screen is 800 x 600: fullscreen scales the drawing a little.
-        QTRY_VERIFY(app_.mainWindow()->preparedScale() > 1.0);
+        QTest::qWait(1000);
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            QVERIFY2(pictures[i]->scaledCopySize() == drawnFrom[static_cast<std::size_t>(i)],
+                     qPrintable(pictures[i]->objectName()));
+        }
         QCOMPARE(app_.mainWindow()->drawingScale(), 1.0);
         app_.mainWindow()->close();
     }

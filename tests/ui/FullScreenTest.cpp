@@ -1,9 +1,8 @@
 // The main window fullscreen on a 1920 x 1080 screen (the offscreen platform's configuration file
 // gives it): the scaled drawing, scaled back down, looks like the drawing at the designed size
 // with every control and picture in its place; a click where the layout tables put a letter
-// button, scaled, presses that letter; the About box and the window icon stay as they are; the
-// window prepared for fullscreen beforehand shows nothing of it and enters fullscreen looking the
-// same.
+// button, scaled, presses that letter; the About box and the window icon stay as they are; on a
+// second, smaller screen fullscreen fills that screen.
 
 #include "content/CardLayout.h"
 #include "content/DrawingScale.h"
@@ -184,65 +183,27 @@ private Q_SLOTS:
         }
     }
 
-    // Prepared for fullscreen, the window shows just what it showed before, at its designed scale,
-    // holds the scenery scaled for the fullscreen boxes, and then enters fullscreen looking the
-    // same, pixel for pixel, as a window that was not prepared.
-    void preparedWindowLooksTheSame() {
-        const auto showCard = [this] {
-            clickAsUser(findControl<QPushButton>(*window_, controlName::learningModeButton));
-            clickAsUser(findControl<QPushButton>(*window_, controlName::letterButton(23)));
-            QCoreApplication::processEvents();
-        };
-        showCard();
-        enterFullScreen();
-        const QImage unprepared = onScreen();
-        QCOMPARE(unprepared.size(), kScreen);
-
-        cleanup();
-        init();
-        showCard();
-        const QImage before = onScreen();
-        auto* top = findControl<PictureBox>(*window_, controlName::topPicture);
-        const QSize designedTop = top->size();
-        window_->prepareFullScreen();
-        QVERIFY2(window_->preparedScale() > 1.9 && window_->preparedScale() < 2.0,
-                 qPrintable(QString::number(window_->preparedScale())));
-        QCOMPARE(window_->drawingScale(), 1.0);
-        QCOMPARE(top->size(), designedTop);
-        QCOMPARE(findControl<QWidget>(*window_, controlName::letterButton(17))->geometry(),
-                 qtRect(letterButtonRect(17)));
-        const QSize fullScreenTop = top->scaledCopySize();
-        QVERIFY2(fullScreenTop.width() > 2 * designedTop.width() * 0.95,
-                 qPrintable(QString::number(fullScreenTop.width())));
-        QCoreApplication::processEvents();
-        QCOMPARE(onScreen(), before);
-
-        enterFullScreen();
-        QCOMPARE(top->size(), fullScreenTop);
-        QCOMPARE(onScreen(), unprepared);
-    }
-
-    // Moved to another screen, a prepared window prepares for fullscreen there: at the scale that
-    // screen's size gives. Runs only where the platform has a second screen.
-    void preparesAgainOnAnotherScreen() {
+    // Moved to another, smaller screen, the window goes fullscreen on that screen, its drawing
+    // scaled to that screen's size. Runs only where the platform has a second screen.
+    void fullScreenOnAnotherScreenFillsThatScreen() {
         const QList<QScreen*> screens = QGuiApplication::screens();
         if (screens.size() < 2) {
             QSKIP("needs a second screen");
         }
-        window_->prepareFullScreen();
-        const auto preparedFor = [this](const QScreen* screen) {
-            const QSize size = screen->geometry().size();
-            return drawingScaleFor({size.width(), size.height() - window_->menuBar()->height()},
-                                   kMainClientSize)
-                .factor;
-        };
-        QCOMPARE(window_->preparedScale(), preparedFor(screens[0]));
         window_->setScreen(screens[1]);
         window_->move(screens[1]->geometry().topLeft());
         QTRY_COMPARE(window_->screen(), screens[1]);
-        QTRY_COMPARE(window_->preparedScale(), preparedFor(screens[1]));
-        QVERIFY(window_->preparedScale() != preparedFor(screens[0]));
-        QCOMPARE(window_->drawingScale(), 1.0);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_->windowHandle(), Qt::Key_F11);
+        const QSize size = screens[1]->geometry().size();
+        QTRY_COMPARE(window_->size(), size);
+        const double factor =
+            drawingScaleFor({size.width(), size.height() - window_->menuBar()->height()},
+                            kMainClientSize)
+                .factor;
+        QTRY_COMPARE(window_->drawingScale(), factor);
+        QVERIFY(factor < 1.9);
     }
 
     // A click at the centre the layout tables give a letter button, scaled and placed as the
