@@ -176,7 +176,8 @@ void end(pid_t child) {
 } // namespace
 
 LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::milliseconds timeout,
-                                     std::chrono::milliseconds soundTimeout) {
+                                     std::chrono::milliseconds soundTimeout,
+                                     const std::vector<std::chrono::milliseconds>& laterMoments) {
     LaunchResult result;
     ScratchHome home;
     if (alsaNullDevice_) {
@@ -234,6 +235,11 @@ LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::mi
                 break;
             }
             std::this_thread::sleep_for(kSoundPoll);
+        }
+        for (const std::chrono::milliseconds moment : laterMoments) {
+            std::this_thread::sleep_until(*frameAt() + moment);
+            result.laterPeakRssMiB.push_back(peakResidentMiB(child));
+            result.laterCpuMs.push_back(cpuMilliseconds(child));
         }
     }
     end(child);

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lember::bench {
 
@@ -36,6 +37,10 @@ struct LaunchResult {
     // From the first frame to the sound device being open; empty when it did not open in time or
     // was not waited for.
     std::optional<double> soundReadyMs;
+    // The peak resident memory and the CPU time so far at each of the later moments asked for,
+    // counted from the first frame.
+    std::vector<double> laterPeakRssMiB;
+    std::vector<double> laterCpuMs;
 };
 
 class FirstFrameTimer {
@@ -48,8 +53,11 @@ public:
 
     // Starts `program` (no arguments) and measures it; gives up after `timeout`. With
     // `soundTimeout` above zero it waits that long at most for the sound device after the frame.
+    // With `laterMoments` (in increasing order) it also keeps the program running until each of
+    // them after the first frame and takes its memory and CPU time there.
     LaunchResult launch(const std::string& program, std::chrono::milliseconds timeout,
-                        std::chrono::milliseconds soundTimeout = std::chrono::milliseconds(0));
+                        std::chrono::milliseconds soundTimeout = std::chrono::milliseconds(0),
+                        const std::vector<std::chrono::milliseconds>& laterMoments = {});
 
 private:
     test::DesktopUser display_;

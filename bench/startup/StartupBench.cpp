@@ -6,8 +6,8 @@
 // from its first frame until its sound device is open, so that a letter pressed the moment the
 // window appears is heard.
 //
-//   lember_startup_bench [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window]
-//                        [--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]
+//   lember_startup_bench [--runs N] [--later-runs N] [--display :N] [--no-sound] [--alsa-null]
+//                        [--whole-window] [--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]
 //
 // STYLED_FLOOR is a second floor, timed in the same rounds and given its own ratios: the floor
 // with what the program's platform requires of it and the first floor leaves out (for the
@@ -23,6 +23,10 @@
 // draw: for Win32 programs under Wine, whose menu bar reaches the X window at the mapping, before
 // the program's own first paint; the first draw is then shown beside it. One start of each program
 // is made first and not counted, so that both meet the same warm file cache.
+//
+// Then the floor and the trainer are started --later-runs times more (3 unless told), each left
+// running for 10 s after its first frame: their peak memory 1 s and 10 s after the frame, with
+// the trainer's as ratios to the floor's, and the CPU time each spends idle in between.
 
 #include "bench/startup/FirstFrameTimer.h"
 #include "tests/support/VirtualDisplay.h"
@@ -48,8 +52,14 @@ constexpr auto kLaunchTimeout = std::chrono::seconds(20);
 // Far beyond the target, so that a slow start is measured rather than cut off.
 constexpr auto kSoundTimeout = std::chrono::seconds(3);
 
+// The moments after the first frame at which memory is taken again, and how many starts of each
+// program the later figures come from (each runs until the last moment).
+const std::vector<std::chrono::milliseconds> kLaterMoments{std::chrono::seconds(1),
+                                                           std::chrono::seconds(10)};
+
 struct Options {
     int runs = 10;
+    int laterRuns = 3;
     bool timeSound = true;
     bool alsaNullDevice = false;
     bool wholeWindow = false;
@@ -70,6 +80,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.runs = std::atoi(argv[++i]);
         } else if (argument == "--display" && i + 1 < argc) {
             options.display = argv[++i];
+        } else if (argument == "--later-runs" && i + 1 < argc) {
+            options.laterRuns = std::atoi(argv[++i]);
         } else if (argument == "--no-sound") {
             options.timeSound = false;
         } else if (argument == "--alsa-null") {
@@ -170,6 +182,74 @@ void printRatios(const std::string& programName, const char* floorName,
                 cpu.max, kCpuTarget, verdict(cpu.median, kCpuTarget));
 }
 
+// Starts the floor and the trainer in turn, `rounds` times, each kept running until the last of
+// kLaterMoments after its first frame, and prints their peak memory at each moment and the CPU
+// time they spent between the first and the last, idle, with the trainer's memory as ratios to
+// the floor's.
+int printLaterFigures(FirstFrameTimer& timer, const Options& options) {
+    const int rounds = std::min(options.laterRuns, options.runs);
+    if (rounds < 1) {
+        return 0;
+    }
+    const std::vector<std::string> programs{options.floor, options.program};
+    std::vector<std::vector<LaunchResult>> results(programs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            LaunchResult result = timer.launch(programs[p], kLaunchTimeout,
+                                               std::chrono::milliseconds(0), kLaterMoments);
+            if (!result.ok || result.laterPeakRssMiB.size() != kLaterMoments.size()) {
+                std::fprintf(stderr, "%s %s\n", programs[p].c_str(), result.failure.c_str());
+                return 1;
+            }
+            results[p].push_back(result);
+        }
+    }
+    const auto seconds = [](std::chrono::milliseconds moment) {
+        return static_cast<double>(moment.count()) / 1000.0;
+    };
+    const double idleSeconds = seconds(kLaterMoments.back()) - seconds(kLaterMoments.front());
+    std::printf("\nAfter the first frame, %d starts each, medians: peak resident memory, MiB, and "
+                "the CPU time spent idle from %.0f s to %.0f s after it\n\n",
+                rounds, seconds(kLaterMoments.front()), seconds(kLaterMoments.back()));
+    std::printf("         at frame");
+    for (const std::chrono::milliseconds moment : kLaterMoments) {
+        std::printf("   at %4.0f s", seconds(moment));
+    }
+    std::printf("   idle CPU, ms  (share of a core)\n");
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::vector<double> atFrame;
+        std::vector<std::vector<double>> later(kLaterMoments.size());
+        std::vector<double> idle;
+        for (const LaunchResult& run : results[p]) {
+            atFrame.push_back(run.peakRssMiB);
+            for (std::size_t m = 0; m < kLaterMoments.size(); ++m) {
+                later[m].push_back(run.laterPeakRssMiB[m]);
+            }
+            idle.push_back(run.laterCpuMs.back() - run.laterCpuMs.front());
+        }
+        std::printf("%-8s %8.1f", p == 0 ? "floor" : "lember", spreadOf(atFrame).median);
+        for (const std::vector<double>& values : later) {
+            std::printf("   %9.1f", spreadOf(values).median);
+        }
+        const double idleMs = spreadOf(idle).median;
+        std::printf("   %12.1f  (%.2f %%)\n", idleMs, idleMs / (10.0 * idleSeconds));
+    }
+    std::printf("\nlember / floor, peak memory after the first frame, median of the rounds' ratios "
+                "(lowest, highest):\n");
+    for (std::size_t m = 0; m < kLaterMoments.size(); ++m) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round) {
+            ratios.push_back(results[1][static_cast<std::size_t>(round)].laterPeakRssMiB[m] /
+                             results[0][static_cast<std::size_t>(round)].laterPeakRssMiB[m]);
+        }
+        const Spread ratio = spreadOf(ratios);
+        std::printf("  at %4.0f s    %.2f x  (%.2f, %.2f)  target %.1f x: %s\n",
+                    seconds(kLaterMoments[m]), ratio.median, ratio.min, ratio.max,
+                    kPeakMemoryTarget, verdict(ratio.median, kPeakMemoryTarget));
+    }
+    return 0;
+}
+
 int run(const Options& options) {
     std::unique_ptr<test::VirtualDisplay> ownDisplay;
     std::string displayName = options.display;
@@ -243,6 +323,9 @@ int run(const Options& options) {
             printRatios(name, "styled floor", results[p], results[styled]);
         }
     }
+    if (printLaterFigures(timer, options) != 0) {
+        return 1;
+    }
 
     if (!options.timeSound) {
         return 0;
@@ -280,8 +363,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(
             stderr,
-            "usage: %s [--runs N] [--display :N] [--no-sound] [--alsa-null] [--whole-window] "
-            "[--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]\n",
+            "usage: %s [--runs N] [--later-runs N] [--display :N] [--no-sound] [--alsa-null] "
+            "[--whole-window] [--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]\n",
             argv[0]);
         return 2;
     }
