@@ -118,6 +118,28 @@ void report(benchmark::State& state, long paints, double cpu, double scale) {
     state.SetLabel(state.range(0) == kFresh ? "fresh window" : "every card seen");
 }
 
+// One F11 into fullscreen, until the fullscreen window has repainted.
+struct Entry {
+    bool done = false; // fullscreen and repainted
+    Clock::duration wall{};
+    double cpuMs = 0;
+    long paints = 0;
+};
+
+Entry timeEntry(Window& window, const PaintCounter& counter) {
+    Entry entry;
+    const long before = counter.paints;
+    const double cpuStart = cpuMilliseconds();
+    const Clock::time_point start = Clock::now();
+    window.pressF11();
+    const bool painted = counter.waitForPaint(before);
+    entry.wall = Clock::now() - start;
+    entry.cpuMs = cpuMilliseconds() - cpuStart;
+    entry.done = painted && window.form().isFullScreen();
+    entry.paints = counter.paints - before;
+    return entry;
+}
+
 // F11 on the designed window, until the fullscreen window has repainted; leaving is untimed.
 void enterFullScreen(benchmark::State& state) {
     Window window(static_cast<Cards>(state.range(0)));
@@ -126,20 +148,15 @@ void enterFullScreen(benchmark::State& state) {
     long paints = 0;
     double cpu = 0;
     for (auto _ : state) {
-        const long before = counter.paints;
-        const double cpuStart = cpuMilliseconds();
-        const Clock::time_point start = Clock::now();
-        window.pressF11();
-        const bool painted = counter.waitForPaint(before);
-        const Clock::time_point end = Clock::now();
-        cpu += cpuMilliseconds() - cpuStart;
-        if (!painted || !window.form().isFullScreen()) {
+        const Entry entry = timeEntry(window, counter);
+        cpu += entry.cpuMs;
+        if (!entry.done) {
             state.SkipWithError("the window did not go fullscreen and repaint");
             break;
         }
-        paints += counter.paints - before;
+        paints += entry.paints;
         scale = window.form().drawingScale();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(entry.wall).count());
         const long restoring = counter.paints;
         window.pressF11();
         counter.waitForPaint(restoring);
@@ -161,20 +178,15 @@ void firstEntryIntoFullScreen(benchmark::State& state) {
         auto window = std::make_unique<Window>(static_cast<Cards>(state.range(0)));
         PaintCounter counter(window->form().centralWidget());
         state.ResumeTiming();
-        const long before = counter.paints;
-        const double cpuStart = cpuMilliseconds();
-        const Clock::time_point start = Clock::now();
-        window->pressF11();
-        const bool painted = counter.waitForPaint(before);
-        const Clock::time_point end = Clock::now();
-        cpu += cpuMilliseconds() - cpuStart;
-        if (!painted || !window->form().isFullScreen()) {
+        const Entry entry = timeEntry(*window, counter);
+        cpu += entry.cpuMs;
+        if (!entry.done) {
             state.SkipWithError("the window did not go fullscreen and repaint");
             break;
         }
-        paints += counter.paints - before;
+        paints += entry.paints;
         scale = window->form().drawingScale();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(entry.wall).count());
         state.PauseTiming();
         window.reset();
         Window::settle();
@@ -260,18 +272,13 @@ BENCHMARK(resizeToScreen)->Apply(bothWindows);
 int measureFirstEntryOfTheProcess() {
     Window window(kFresh);
     PaintCounter counter(window.form().centralWidget());
-    const long before = counter.paints;
-    const double cpuStart = cpuMilliseconds();
-    const Clock::time_point start = Clock::now();
-    window.pressF11();
-    const bool painted = counter.waitForPaint(before);
-    const Clock::time_point end = Clock::now();
-    if (!painted || !window.form().isFullScreen()) {
+    const Entry entry = timeEntry(window, counter);
+    if (!entry.done) {
         std::fprintf(stderr, "the window did not go fullscreen and repaint\n");
         return 1;
     }
-    std::printf("%.2f %.2f\n", std::chrono::duration<double, std::milli>(end - start).count(),
-                cpuMilliseconds() - cpuStart);
+    std::printf("%.2f %.2f\n", std::chrono::duration<double, std::milli>(entry.wall).count(),
+                entry.cpuMs);
     return 0;
 }
 
