@@ -2,11 +2,17 @@
 # Re-makes every picture of the program (card pictures and top and bottom pictures at 1x and 2x,
 # icons, the scalable icon among them) and the contact sheet docs/contact-sheet.png, from the
 # drawings in assets/artwork and the Noto emoji vectors of the npm package @iconify-json/noto.
-# Needs the Debian packages qt6-base-dev, qt6-svg-dev, cmake and npm. The npm package is installed
-# into a cache folder outside the repository (LEMBER_NPM_CACHE, by default
-# ~/.cache/lember/npm), at the version pinned here.
+# Installs the Debian packages it needs first if they are missing (a compiler, cmake, qt6-base-dev,
+# qt6-svg-dev, and npm unless an npm is there already). The npm package is installed into a cache
+# folder outside the repository (LEMBER_NPM_CACHE, by default ~/.cache/lember/npm), at the version
+# pinned here.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Node.js from elsewhere than Debian brings its own npm, which Debian's npm would conflict with.
+npm_package=
+command -v npm >/dev/null || npm_package=npm
+# shellcheck disable=SC2086 # an empty npm_package adds nothing
+"$root/tools/deps.sh" build-essential cmake qt6-base-dev qt6-svg-dev $npm_package
 build=${PICTURE_MAKER_BUILD:-$(mktemp -d)}
 emoji_package=@iconify-json/noto
 emoji_version=1.2.9

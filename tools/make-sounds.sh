@@ -28,21 +28,7 @@ target_a=-20     # dB, A-weighted; every letter file is brought to this loudness
 peak_limit=-1    # dBFS; no peak may pass this
 friction_gain=4  # dB, on the voiceless noise mixed into [ɮ] and [ɣ]
 
-missing=
-for package in espeak-ng sox; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    as_root=
-    [ "$(id -u)" -eq 0 ] || as_root=sudo
-    export DEBIAN_FRONTEND=noninteractive
-    # shellcheck disable=SC2086 # the package list is meant to split
-    $as_root apt-get update -qq
-    # shellcheck disable=SC2086
-    $as_root apt-get install -y -qq --no-install-recommends $missing
-fi
+"$root/tools/deps.sh" espeak-ng sox
 
 # A letter is spelled as phonemes in one language's table. Speed, when given, replaces the common
 # one: А and Я are said slowly so their [aː] is long, Э and Е quickly so their [ɐ] is short.
