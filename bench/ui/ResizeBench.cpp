@@ -328,6 +328,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     }
     QApplication application(argc, argv);
+    lember::test::silenceOffscreenSizeHintWarnings();
     lember::test::prepareProgramResources();
     if (firstEntryOnly) {
         return lember::measureFirstEntryOfTheProcess();

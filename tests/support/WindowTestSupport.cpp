@@ -9,6 +9,20 @@
 #include <QWindow>
 
 namespace lember::test {
+namespace {
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (type == QtWarningMsg &&
+        message == QLatin1String("This plugin does not support propagateSizeHints()")) {
+        return;
+    }
+    previousMessageHandler(type, context, message);
+}
+
+} // namespace
 
 void clickAsUser(QWidget* control) {
     QWidget* window = control->window();
@@ -27,6 +41,10 @@ bool cardShown(const QWidget& window, LetterNumber n) {
 void prepareProgramResources() {
     initAssets();
     loadProgramFonts(programFontFolder());
+}
+
+void silenceOffscreenSizeHintWarnings() {
+    previousMessageHandler = qInstallMessageHandler(dropSizeHintWarning);
 }
 
 } // namespace lember::test

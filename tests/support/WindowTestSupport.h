@@ -34,4 +34,9 @@ bool cardShown(const QWidget& window, LetterNumber n);
 // Loads the program's fonts and pictures the way the application does at start.
 void prepareProgramResources();
 
+// Drops the one warning Qt's offscreen platform gives each time a window's size limits change (it
+// has no window manager to tell), so that a benchmark's output is its figures; every other
+// message goes on as before.
+void silenceOffscreenSizeHintWarnings();
+
 } // namespace lember::test
