@@ -5,13 +5,14 @@
 # Usage: tools/deps.sh [--test | package...]
 set -euo pipefail
 
+# file helps dpkg-shlibdeps list the Debian package's libraries (cpack -G DEB).
 build_and_run=(
-    build-essential cmake
+    build-essential cmake file
     qt6-base-dev libsdl2-dev
     fonts-liberation2 fonts-wine
 )
 tests_and_checks=(
-    git file
+    git
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     clang clang-format clang-tidy libclang-rt-14-dev llvm
     desktop-file-utils appstream adwaita-qt6

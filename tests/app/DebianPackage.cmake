@@ -33,7 +33,7 @@ foreach(file
     endif()
 endforeach()
 execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE depends)
-foreach(library libqt6widgets6 libsdl2)
+foreach(library libc6 libqt6widgets6 libsdl2)
     string(FIND "${depends}" ${library} at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package does not depend on ${library}: ${depends}")
