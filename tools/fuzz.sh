@@ -3,9 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; fails on any finding.
 #   tools/fuzz.sh [seconds]        (default 60)
 # Builds with clang in its own folder (build-fuzz, or $LEMBER_FUZZ_BUILD). The corpus grows in
-# <build>/fuzz-corpus from run to run; a crashing input is left in <build> as crash-*.
+# <build>/fuzz-corpus from run to run; a crashing input is left in <build> as crash-*, and the
+# sanitizers' reports name the source lines through llvm-symbolizer (Debian's llvm).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+tools/deps.sh clang libclang-rt-14-dev llvm
 
 seconds=${1:-60}
 build=${LEMBER_FUZZ_BUILD:-build-fuzz}
