@@ -22,7 +22,7 @@ void showErrorBox(const QString& message) {
     QMessageBox::critical(nullptr, program::kName, message);
 }
 
-QString exceptionMessage(std::exception_ptr error) {
+QString exceptionMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -127,7 +127,7 @@ bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     return QApplication::eventFilter(watched, event);
 }
 
-void LemberApplication::show(std::exception_ptr error) const {
+void LemberApplication::show(const std::exception_ptr& error) const {
     if (display_) {
         display_(exceptionMessage(error));
     }

@@ -24,7 +24,7 @@ using ExceptionDisplay = std::function<void(const QString& message)>;
 void showErrorBox(const QString& message);
 
 // The message of a caught exception: what() of a standard exception, empty for anything else.
-QString exceptionMessage(std::exception_ptr error);
+QString exceptionMessage(const std::exception_ptr& error);
 
 // The program takes no command-line options, and the toolkit's own (-reverse, -qwindowtitle,
 // -platform, ...) must not act on it either: the application object is given the program's name
@@ -67,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show(std::exception_ptr error) const;
+    void show(const std::exception_ptr& error) const;
 
     ExceptionDisplay display_ = showErrorBox;
     std::unique_ptr<DeferredSoundPlayer> player_;

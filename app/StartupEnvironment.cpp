@@ -52,7 +52,7 @@ std::string firstLine(const char* path) {
 // name when there is neither.
 std::string machineId() {
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        const std::string id = firstLine(path);
+        std::string id = firstLine(path);
         if (!id.empty()) {
             return id;
         }

@@ -39,7 +39,9 @@ public:
     // While a synchronous request waits (for its file, and for its sound to be heard), the player
     // calls keepWaiting on the calling thread at least every 10 ms; when it returns false the wait
     // ends at once and the sound stops. The hook must not make sound requests itself. An empty
-    // hook waits to the end. A player that never waits may ignore it.
+    // hook waits to the end. A player that never waits may ignore it. The hook is taken by value
+    // because the players that wait keep it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void setWaitHook(std::function<bool()> keepWaiting) { static_cast<void>(keepWaiting); }
 };
 

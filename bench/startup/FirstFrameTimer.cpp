@@ -137,6 +137,7 @@ std::vector<std::string> childEnvironment(const std::string& displayName, const 
 pid_t start(const std::string& program, const std::vector<std::string>& environment,
             const std::filesystem::path& workingFolder) {
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
     }

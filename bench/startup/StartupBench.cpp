@@ -132,6 +132,7 @@ struct Figures {
 Figures figuresOf(const std::vector<LaunchResult>& runs) {
     auto spreadOfField = [&](double LaunchResult::*field) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const LaunchResult& run : runs) {
             values.push_back(run.*field);
         }

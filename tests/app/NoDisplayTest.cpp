@@ -58,6 +58,7 @@ ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed,
     variables.insert(variables.end(), set.begin(), set.end());
     variables.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
     }

@@ -95,6 +95,7 @@ TextOnPicture fromLayout(std::string name, const lember::LabelLook& look, QPoint
 
 TEST_F(TextsOnTopPicture, TitleWordsAreReadable) {
     std::vector<TextOnPicture> texts;
+    texts.reserve(lember::kTitleWords.size());
     for (const lember::LabelLook& word : lember::kTitleWords) {
         texts.push_back(
             fromLayout("title " + std::string(word.text), word, {0, 0}, text(word.text)));

@@ -232,6 +232,7 @@ pid_t startProgram(const SessionFolders& folders, RuntimeFolder runtime, const T
     const std::vector<std::string> environment =
         sessionEnvironment(folders, runtime, displayName, server);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (const std::string& variable : environment) {
         envp.push_back(const_cast<char*>(variable.c_str()));
     }
@@ -401,6 +402,7 @@ TEST_P(NoWritesTest, WholeSessionLeavesEveryFolderAsItWas) {
         std::cout << "No overlay on /tmp here: /tmp is checked only through TMPDIR\n";
     }
     std::vector<FolderSnapshot> before;
+    before.reserve(watched.size());
     for (const fs::path& folder : watched) {
         before.push_back(takeSnapshot(folder));
     }

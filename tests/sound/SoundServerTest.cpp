@@ -51,9 +51,11 @@ ProbeRun runProbe(const std::filesystem::path& folder,
         }
     }
     for (const auto& [name, value] : set) {
-        environment.push_back(name + "=" + value);
+        environment.push_back(name);
+        environment.back().append("=").append(value);
     }
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& variable : environment) {
         envp.push_back(variable.data());
     }

@@ -26,7 +26,7 @@ TempFolder::~TempFolder() {
 }
 
 std::filesystem::path TempFolder::make(const std::filesystem::path& relative) const {
-    const std::filesystem::path folder = path_ / relative;
+    std::filesystem::path folder = path_ / relative;
     std::filesystem::create_directories(folder);
     return folder;
 }

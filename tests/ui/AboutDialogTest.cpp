@@ -21,7 +21,7 @@ using namespace lember::test;
 namespace {
 
 // Runs `whileOpen` inside the dialog's modal loop and returns the dialog's result.
-int execWith(AboutDialog& box, std::function<void()> whileOpen) {
+int execWith(AboutDialog& box, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, &box, [&box, whileOpen] {
         whileOpen();
         if (box.isVisible()) { // a safety net: a dialog left open would hang the test
