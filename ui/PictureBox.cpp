@@ -15,7 +15,7 @@ namespace {
 
 QImage loadPicture(const QString& path) {
     // A picture that also comes as pixels is drawn from those, in place, with nothing to decode.
-    const QImage pixels = pixelPictureResource(pixelTwin(path));
+    QImage pixels = pixelPictureResource(pixelTwin(path));
     if (!pixels.isNull()) {
         return pixels;
     }

@@ -158,6 +158,7 @@ TEST(ShippedSounds, AllSixtyTwoFilesAreWithinOneAndAHalfDecibelsOfTheirMedianLou
     }
     ASSERT_EQ(levels.size(), 62u);
     std::vector<double> sorted;
+    sorted.reserve(levels.size());
     for (const auto& [name, level] : levels) {
         sorted.push_back(level);
     }
