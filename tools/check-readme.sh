@@ -14,7 +14,9 @@ readme_commands() {
 }
 
 # Commands that other stages of .ci/run run: tools/test.sh, and tools/build-windows.sh with --test.
-elsewhere=("tools/test.sh" "tools/build-windows.sh")
+# tools/web.sh builds the page with tools/build-web.sh, which the page's stage runs with --test,
+# and then serves the folder or prints its path; the serving is not run here, as it holds a port.
+elsewhere=("tools/test.sh" "tools/build-windows.sh" "tools/web.sh" "tools/web.sh --dist")
 # Commands run below.
 here=(
     "tools/deps.sh"
