@@ -77,6 +77,7 @@ int identify(const Frames& recording, const std::vector<Expected>& sounds) {
 
 int check(const Frames& recording, const std::vector<Expected>& sounds, bool followsAtEnd) {
     std::vector<Frames> expected;
+    expected.reserve(sounds.size());
     for (const Expected& sound : sounds) {
         expected.push_back(sound.frames);
     }
