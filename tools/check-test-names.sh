@@ -5,8 +5,9 @@
 #   tools/check-test-names.sh build-folder [other-build-folder]
 set -euo pipefail
 
+# ctest marks a test that is switched off on this machine with " (Disabled)" after its name.
 list_tests() {
-    ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p'
+    ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sed 's/ (Disabled)$//'
 }
 
 names=$(list_tests "$1")
