@@ -7,7 +7,7 @@
 #          on a private Xvfb display.
 # events:  each user event on the real window, offscreen, repaint included.
 # resize:  entering and leaving fullscreen and resizing on a 1920 x 1080 screen, offscreen.
-# sound:   from a sound request to its first sample at the device.
+# sound:   from a sound request to its first sample at the device, and processing a take.
 # windows: lember.exe under Wine against a minimal Win32 window of the same shape built with the
 #          same toolchain, and against that window with lember.exe's manifest (common controls 6
 #          and visual styles), by the start-up harness, and the size of lember.exe as shipped (needs

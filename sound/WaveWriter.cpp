@@ -1,0 +1,53 @@
+#include "sound/WaveWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace lember {
+
+namespace {
+
+void put(std::vector<std::uint8_t>& out, std::string_view tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
+
+void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    putU16(out, value & 0xFFFF);
+    putU16(out, value >> 16);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeWave16(const WaveClip& clip) {
+    const auto channels = static_cast<std::uint32_t>(clip.channels);
+    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
+    const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    put(out, "RIFF");
+    putU32(out, 36 + dataBytes);
+    put(out, "WAVE");
+    put(out, "fmt ");
+    putU32(out, 16);
+    putU16(out, 1); // integer PCM
+    putU16(out, channels);
+    putU32(out, rate);
+    putU32(out, rate * channels * 2);
+    putU16(out, channels * 2);
+    putU16(out, 16);
+    put(out, "data");
+    putU32(out, dataBytes);
+    for (const float sample : clip.samples) {
+        const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+        putU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
+    }
+    return out;
+}
+
+} // namespace lember
