@@ -18,8 +18,8 @@ build=${1:-$root/build-windows}
 build_x86=$build/x86
 
 packages=(
-    cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix icoutils libjpeg-turbo-progs
-    nsis fonts-liberation2 fonts-wine
+    cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev icoutils
+    libjpeg-turbo-progs nsis fonts-liberation2 fonts-wine
 )
 if $run_tests; then
     # The 32-bit program runs under Wine's 32-bit loader, an i386 package.
