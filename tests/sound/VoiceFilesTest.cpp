@@ -1,0 +1,184 @@
+// The files a voice is made of: its card, the atomic writes, the user's folders and settings.
+
+#include "sound/AtomicFile.h"
+#include "sound/PathText.h"
+#include "sound/UserFolders.h"
+#include "sound/VoiceCard.h"
+#include "sound/VoiceShelf.h"
+#include "tests/sound/FullDisk.h"
+#include "tests/sound/TempFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+
+namespace lember {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::vector<std::string> folderContents(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicFile, ReplacesAFileWhole) {
+    TempFolder root;
+    const auto file = root.path() / "1z3.wav";
+    EXPECT_FALSE(writeFileAtomically(file, bytesOf("first")));
+    EXPECT_FALSE(writeFileAtomically(file, bytesOf("second")));
+    EXPECT_EQ(folderContents(root.path()), std::vector<std::string>{"1z3.wav"});
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "second");
+}
+
+TEST(AtomicFile, SaysWhichFileAndWhyWhenTheFolderIsMissing) {
+    TempFolder root;
+    const Failure failure = writeFileAtomically(root.path() / "gone" / "1z3.wav", bytesOf("x"));
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("«1z3.wav»"), std::string::npos) << *failure;
+    EXPECT_NE(failure->find("нет такой папки"), std::string::npos) << *failure;
+}
+
+#ifndef _WIN32
+TEST(AtomicFile, LeavesTheOldFileAndNoTraceWhenTheDiskFills) {
+    TempFolder root;
+    const auto file = root.path() / "1z3.wav";
+    ASSERT_FALSE(writeFileAtomically(file, bytesOf("kept")));
+    Failure failure;
+    {
+        const FullDisk full(1000);
+        failure = writeFileAtomically(file, Bytes(5000, 1));
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("«1z3.wav»"), std::string::npos) << *failure;
+    EXPECT_EQ(folderContents(root.path()), std::vector<std::string>{"1z3.wav"});
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+#endif
+
+TEST(VoiceCard, ReadsBackWhatItWrites) {
+    const VoiceCard card{
+        "Мадина Хагурова", "Нальчик", "2026-12-17", "CC BY 4.0", {"1z3.wav", "1Error.wav"}};
+    const auto parsed = parseVoiceCard(bytesOf(formatVoiceCard(card)));
+    ASSERT_TRUE(parsed.accepted()) << parsed.refusal();
+    EXPECT_EQ(*parsed, card);
+}
+
+TEST(VoiceCard, TakesWhatEditorsWriteAndPassesOverTheUnknown) {
+    const auto parsed = parseVoiceCard(
+        bytesOf("\xEF\xBB\xBFspeaker:  Мадина \r\nnote: ignored\r\nno key here\r\n"
+                "imported: 1z3.wav ../1z4.wav 1z3.wav notes.txt 1z60.wav\r\nlicence:\tCC0"));
+    ASSERT_TRUE(parsed.accepted()) << parsed.refusal();
+    EXPECT_EQ(parsed->speaker, "Мадина");
+    EXPECT_EQ(parsed->licence, "CC0");
+    EXPECT_EQ(parsed->imported, (std::vector<std::string>{"1z3.wav", "1z60.wav"}));
+}
+
+TEST(VoiceCard, RefusesWhatNoPersonWritesNamingTheFileAndTheLine) {
+    const std::map<std::string, std::pair<std::string, std::string>> cases = {
+        // name: {contents, what the sentence must say}
+        {"AMegabyte", {std::string(1024 * 1024, 'a'), "больше 4 КБ"}},
+        {"Escape", {"speaker: ok\nplace: \x1B[2J", "строка 2: управляющий символ U+001B"}},
+        {"Nul", {std::string("speaker: a\0b", 12), "строка 1: управляющий символ U+0000"}},
+        {"C1Control", {"speaker: \xC2\x9B", "U+009B"}},
+        {"RightToLeftOverride",
+         {"speaker: \xE2\x80\xAE"
+          "evil",
+          "U+202E"}},
+        {"NotUtf8", {"speaker: \xFF\xFE", "не в кодировке UTF-8"}},
+        {"Overlong", {"speaker: \xC0\xAF", "не в кодировке UTF-8"}},
+        {"Surrogate", {"speaker: \xED\xA0\x80", "не в кодировке UTF-8"}},
+        {"CutCharacter", {"speaker: \xD0", "не в кодировке UTF-8"}},
+        {"LongField", {"place: " + std::string(201, 'x'), "длиннее 200 байт"}},
+    };
+    for (const auto& [name, test] : cases) {
+        const auto parsed = parseVoiceCard(bytesOf(test.first));
+        ASSERT_FALSE(parsed.accepted()) << name;
+        EXPECT_NE(parsed.refusal().find("«voice.txt»"), std::string::npos) << parsed.refusal();
+        EXPECT_NE(parsed.refusal().find(test.second), std::string::npos)
+            << name << ": " << parsed.refusal();
+    }
+}
+
+TEST(VoiceName, IsAFolderNameOnEveryPlatform) {
+    for (const char* good : {"Мадина", "Бабушка Фатимат", "Голос 2", "a.b"}) {
+        EXPECT_FALSE(voiceNameFault(good)) << good;
+    }
+    for (const char* bad :
+         {"", ".", "..", ".hidden", "a/b", "a\\b", "..\\a", "C:", "a?", "end.", " lead", "trail ",
+          "CON", "nul.txt", "Lpt1", "tab\there", "line\nbreak"}) {
+        EXPECT_TRUE(voiceNameFault(bad)) << '"' << bad << '"';
+    }
+    EXPECT_TRUE(voiceNameFault(std::string(65, 'a')));
+}
+
+TEST(UserFolders, FollowThePlatformsRules) {
+    using Environment = std::map<std::string, std::string>;
+    const auto folders = [](const Environment& environment) {
+        return userFolders([&](const char* name) -> std::optional<std::string> {
+            const auto found = environment.find(name);
+            return found != environment.end() ? std::optional(found->second) : std::nullopt;
+        });
+    };
+#ifdef _WIN32
+    const UserFolders windows = folders({{"APPDATA", "C:\\Users\\Мадина\\AppData\\Roaming"}});
+    EXPECT_EQ(windows.voices, pathFromText("C:\\Users\\Мадина\\AppData\\Roaming\\lember\\voices"));
+    EXPECT_EQ(windows.settings,
+              pathFromText("C:\\Users\\Мадина\\AppData\\Roaming\\lember\\settings.txt"));
+    EXPECT_TRUE(folders({}).voices.empty());
+#else
+    const UserFolders home = folders({{"HOME", "/home/madina"}});
+    EXPECT_EQ(home.voices, "/home/madina/.local/share/lember/voices");
+    EXPECT_EQ(home.settings, "/home/madina/.config/lember/settings.txt");
+    const UserFolders xdg = folders(
+        {{"HOME", "/home/madina"}, {"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/config"}});
+    EXPECT_EQ(xdg.voices, "/data/lember/voices");
+    EXPECT_EQ(xdg.settings, "/config/lember/settings.txt");
+    // A relative XDG folder is ignored, as the XDG rules say.
+    EXPECT_EQ(folders({{"HOME", "/home/madina"}, {"XDG_DATA_HOME", "data"}}).voices,
+              "/home/madina/.local/share/lember/voices");
+    EXPECT_TRUE(folders({}).voices.empty());
+    EXPECT_TRUE(folders({{"HOME", ""}}).settings.empty());
+#endif
+}
+
+TEST(Settings, RememberTheChosenVoiceInAFileMadeOnlyWhenChosen) {
+    TempFolder root;
+    const auto settings = root.path() / "config" / "lember" / "settings.txt";
+    EXPECT_EQ(readChosenVoice(settings), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "config"));
+    EXPECT_FALSE(writeChosenVoice(settings, "Мадина"));
+    EXPECT_EQ(readChosenVoice(settings), "Мадина");
+    EXPECT_FALSE(writeChosenVoice(settings, std::nullopt));
+    EXPECT_EQ(readChosenVoice(settings), std::nullopt);
+    EXPECT_TRUE(writeChosenVoice(settings, "../escape"));
+    EXPECT_TRUE(writeChosenVoice({}, "Мадина"));
+}
+
+TEST(Settings, AGarbledFileChoosesNoVoice) {
+    TempFolder root;
+    const auto settings = root.path() / "settings.txt";
+    for (const std::string& contents :
+         {std::string("voice=../../etc\n"), std::string("voice=\x1B[2J\n"), std::string("nonsense"),
+          std::string(10000, 'x'), std::string("voice=")}) {
+        TempFolder::write(settings, contents);
+        EXPECT_EQ(readChosenVoice(settings), std::nullopt) << contents.substr(0, 20);
+    }
+    TempFolder::write(settings, "other=1\r\nvoice=Мадина\r\n");
+    EXPECT_EQ(readChosenVoice(settings), "Мадина");
+}
+
+} // namespace
+} // namespace lember
