@@ -5,8 +5,8 @@
 #include "content/Program.h"
 #include "sound/ClipPlayer.h"
 #include "sound/ModuleOutputDevice.h"
+#include "sound/UserFolders.h"
 #include "trainer/DeferredSoundPlayer.h"
-#include "trainer/SoundSearchOrder.h"
 #include "ui/AboutDialog.h"
 #include "ui/DesignedFonts.h"
 #include "ui/LazyIconStyle.h"
@@ -90,10 +90,12 @@ void LemberApplication::createWindows() {
     mainWindow_.reset();
     player_.reset();
     // The device comes from the sound module, which the player's thread loads as it opens it.
+    // The sounds are looked for in the working directory, then in the chosen voice, then in the
+    // program's own folder; the settings that choose the voice are read only then.
     player_ = std::make_unique<DeferredSoundPlayer>([] {
         return std::make_unique<ClipPlayer>(
             std::make_unique<ModuleOutputDevice>(programSoundModule().toStdString()),
-            SoundFolders{soundSearchOrder(programSoundFolder().toStdString())});
+            soundFoldersWithVoice(programSoundFolder().toStdString(), userFolders()));
     });
     mainWindow_ = std::make_unique<MainWindow>(*player_);
     // A dialog of the main window: it stays above it, takes no taskbar entry of its own and is

@@ -4,6 +4,7 @@
 #include "sound/AtomicFile.h"
 #include "sound/PathText.h"
 #include "sound/VoiceShelf.h"
+#include "trainer/SoundSearchOrder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -118,6 +119,16 @@ std::optional<std::string> writeChosenVoice(const fs::path& settings,
     const std::string text = voice ? std::string(kVoiceKey) + *voice + "\n" : std::string();
     return writeFileAtomically(
         settings, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+SoundFolders soundFoldersWithVoice(const fs::path& ownSounds, const UserFolders& user) {
+    SoundFolders folders{soundSearchOrder(ownSounds)};
+    const std::optional<std::string> voice = readChosenVoice(user.settings);
+    const VoiceShelf shelf(user.voices);
+    if (voice && !user.voices.empty() && shelf.has(*voice) && !folders.places.empty()) {
+        folders.places.insert(folders.places.end() - 1, shelf.voiceFolder(*voice));
+    }
+    return folders;
 }
 
 } // namespace lember

@@ -8,6 +8,8 @@
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config), each with the
 // program's folder below. On Windows both lie in the roaming application data folder (%APPDATA%).
 
+#include "sound/SoundLookup.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,5 +36,11 @@ std::optional<std::string> readChosenVoice(const std::filesystem::path& settings
 // program's own sounds. Nothing on success, else the sentence why not.
 std::optional<std::string> writeChosenVoice(const std::filesystem::path& settings,
                                             const std::optional<std::string>& voice);
+
+// The program's search order (trainer/SoundSearchOrder.h) with the voice the settings file
+// chooses, when it is on the shelf, just before the program's own sounds: the working directory,
+// the voice, the own sounds, so that a voice lacking some sounds still speaks every letter. Reads
+// the settings file; writes nothing.
+SoundFolders soundFoldersWithVoice(const std::filesystem::path& ownSounds, const UserFolders& user);
 
 } // namespace lember

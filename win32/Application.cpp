@@ -1,8 +1,8 @@
 #include "win32/Application.h"
 
+#include "sound/UserFolders.h"
 #include "sound/WaveOutSoundPlayer.h"
 #include "trainer/DeferredSoundPlayer.h"
-#include "trainer/SoundSearchOrder.h"
 #include "win32/AboutDialog.h"
 #include "win32/DataFolder.h"
 #include "win32/DesignedFonts.h"
@@ -41,14 +41,14 @@ int Application::run(int showCommand) {
         // play with.
         DesignedFonts fonts(programFontFolder());
         Pictures pictures(instance_);
-        // The sounds are looked for where soundSearchOrder says, the program's own beside the
-        // executable.
+        // The sounds are looked for in the working directory first, then in the chosen voice,
+        // then beside the executable.
         // The player and its output device come once the first frame is out (or for the first
         // sound), since the frame needs neither: opening the device loads the system's audio
         // libraries, which would otherwise compete with the window's own start.
         DeferredSoundPlayer player([] {
             return std::make_unique<WaveOutSoundPlayer>(
-                SoundFolders{soundSearchOrder(programSoundFolder())});
+                soundFoldersWithVoice(programSoundFolder(), userFolders()));
         });
         MainWindow mainWindow(instance_, player, fonts, pictures);
         AboutDialog aboutDialog(instance_, fonts, pictures);

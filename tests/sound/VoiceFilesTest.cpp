@@ -2,6 +2,7 @@
 
 #include "sound/AtomicFile.h"
 #include "sound/PathText.h"
+#include "sound/SoundLookup.h"
 #include "sound/UserFolders.h"
 #include "sound/VoiceCard.h"
 #include "sound/VoiceShelf.h"
@@ -178,6 +179,34 @@ TEST(Settings, AGarbledFileChoosesNoVoice) {
     }
     TempFolder::write(settings, "other=1\r\nvoice=Мадина\r\n");
     EXPECT_EQ(readChosenVoice(settings), "Мадина");
+}
+
+TEST(SoundFoldersWithVoice, AreTheWorkingDirectoryThenTheChosenVoiceThenTheOwnSounds) {
+    TempFolder root;
+    const UserFolders user{root.path() / "voices", root.path() / "settings.txt"};
+    const auto own = root.make("own");
+    const SoundFolders ownOnly{{".", own}};
+    EXPECT_EQ(soundFoldersWithVoice(own, user).places, ownOnly.places);
+
+    VoiceShelf shelf(user.voices);
+    ASSERT_FALSE(shelf.create("Мадина", {}));
+    ASSERT_FALSE(writeChosenVoice(user.settings, "Мадина"));
+    const std::vector<std::filesystem::path> withVoice = {".", shelf.voiceFolder("Мадина"), own};
+    EXPECT_EQ(soundFoldersWithVoice(own, user).places, withVoice);
+
+    // An incomplete voice speaks what it has; the own sounds speak the rest.
+    ASSERT_FALSE(
+        shelf.keep("Мадина", "1z23.wav", WaveClip{22050, 1, {0.5f}}, SoundSource::Recorded));
+    TempFolder::write(own / "1z23.wav", "own");
+    TempFolder::write(own / "1z24.wav", "own");
+    const PinnedFolders pinned(soundFoldersWithVoice(own, user));
+    EXPECT_EQ(readSoundFile("1z23.wav", pinned, 1000)->place, shelf.voiceFolder("Мадина"));
+    EXPECT_EQ(readSoundFile("1z24.wav", pinned, 1000)->place, own);
+
+    // A voice removed, or a settings file naming none on the shelf, leaves the own sounds.
+    ASSERT_FALSE(shelf.remove("Мадина"));
+    EXPECT_EQ(soundFoldersWithVoice(own, user).places, ownOnly.places);
+    EXPECT_EQ(soundFoldersWithVoice(own, {{}, user.settings}).places, ownOnly.places);
 }
 
 } // namespace
