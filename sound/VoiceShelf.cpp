@@ -166,17 +166,24 @@ Failure VoiceShelf::create(std::string_view voice, const VoiceCard& card) {
     if (has(voice)) {
         return "Голос " + inQuotes(voice) + " уже есть.";
     }
-    // The card is written into a hidden folder first, so that the voice appears with it.
-    const fs::path incoming = folder_ / hiddenName("new");
+    const std::string text = formatVoiceCard(card);
+    return assemble({{std::string(kVoiceCardFile), {text.begin(), text.end()}}}, voice);
+}
+
+Failure VoiceShelf::assemble(const std::vector<Incoming>& files, std::string_view voice) const {
+    const fs::path incoming = folder_ / hiddenName("incoming");
     std::error_code error;
     fs::create_directories(incoming, error);
     if (error) {
         return fileFailure("создать папку", incoming, errorOf(error));
     }
-    const std::string text = formatVoiceCard(card);
-    Failure failure = writeFileAtomically(
-        incoming / pathFromText(kVoiceCardFile),
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    Failure failure;
+    for (const Incoming& file : files) {
+        failure = writeFileAtomically(incoming / pathFromText(file.name), file.bytes);
+        if (failure) {
+            break;
+        }
+    }
     if (!failure) {
         fs::rename(incoming, voiceFolder(voice), error);
         if (error) {
@@ -357,27 +364,7 @@ Outcome<VoiceImport, std::string> VoiceShelf::install(const std::vector<Incoming
     if (auto fault = checkIncoming(files, from)) {
         return *fault;
     }
-    const fs::path incoming = folder_ / hiddenName("incoming");
-    std::error_code error;
-    fs::create_directories(incoming, error);
-    if (error) {
-        return fileFailure("создать папку", incoming, errorOf(error));
-    }
-    Failure failure;
-    for (const Incoming& file : files) {
-        failure = writeFileAtomically(incoming / pathFromText(file.name), file.bytes);
-        if (failure) {
-            break;
-        }
-    }
-    if (!failure) {
-        fs::rename(incoming, voiceFolder(voice), error);
-        if (error) {
-            failure = fileFailure("создать папку", voiceFolder(voice), errorOf(error));
-        }
-    }
-    if (failure) {
-        fs::remove_all(incoming, error);
+    if (Failure failure = assemble(files, voice)) {
         return *failure;
     }
     VoiceImport result;

@@ -91,6 +91,8 @@ private:
     Outcome<VoiceImport, std::string> install(const std::vector<Incoming>& files,
                                               std::string_view voice, std::string_view from);
     Failure writeCard(std::string_view voice, const VoiceCard& card) const;
+    // Writes the files into a hidden folder on the shelf and renames it to the voice's.
+    Failure assemble(const std::vector<Incoming>& files, std::string_view voice) const;
 
     std::filesystem::path folder_;
 };

@@ -1,5 +1,7 @@
 #include "sound/WaveWriter.h"
 
+#include "sound/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -8,18 +10,11 @@ namespace lember {
 
 namespace {
 
+using littleEndian::putU16;
+using littleEndian::putU32;
+
 void put(std::vector<std::uint8_t>& out, std::string_view tag) {
     out.insert(out.end(), tag.begin(), tag.end());
-}
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
 }
 
 } // namespace

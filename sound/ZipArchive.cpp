@@ -1,5 +1,7 @@
 #include "sound/ZipArchive.h"
 
+#include "sound/LittleEndian.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -30,24 +32,10 @@ constexpr std::uint32_t kModeSymbolicLink = 0120000;
 constexpr std::uint32_t kModeRegularReadable = 0100644;
 constexpr std::uint16_t kDosDate1980 = 1 << 5 | 1; // 1 January 1980, 00:00
 
-std::uint16_t readU16(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-std::uint32_t readU32(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(readU16(bytes, at)) |
-           static_cast<std::uint32_t>(readU16(bytes, at + 2)) << 16;
-}
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
+using littleEndian::putU16;
+using littleEndian::putU32;
+using littleEndian::readU16;
+using littleEndian::readU32;
 
 std::uint32_t checksum(Bytes bytes) {
     uLong crc = crc32(0L, Z_NULL, 0);
