@@ -38,8 +38,13 @@ std::string reasonFor(int error) {
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
     std::random_device random;
-    return file.parent_path() / pathFromText("." + pathText(file.filename()) + "." +
-                                             std::to_string(random()) + ".partial");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "." + a string.
+    std::string name(".");
+    name += pathText(file.filename());
+    name += '.';
+    name += std::to_string(random());
+    name += ".partial";
+    return file.parent_path() / pathFromText(name);
 }
 
 #ifdef _WIN32

@@ -13,8 +13,11 @@ namespace {
 using littleEndian::putU16;
 using littleEndian::putU32;
 
+// Byte by byte: GCC 12 warns falsely (-Wstringop-overflow) of a range inserted after reserve().
 void put(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (const char c : tag) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 } // namespace
