@@ -158,7 +158,7 @@ std::vector<HostileCase> hostileArchives() {
     {
         std::vector<ZipEntry> many;
         for (int i = 0; i < 257; ++i) {
-            many.push_back({"f" + std::to_string(i), {}});
+            many.push_back({std::to_string(i) + ".bin", {}});
         }
         add("TooManyEntries", writeZip(many), ZipFault::TooManyEntries, "");
     }
