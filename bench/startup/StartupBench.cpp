@@ -239,6 +239,7 @@ int printLaterFigures(FirstFrameTimer& timer, const Options& options) {
                 "(lowest, highest):\n");
     for (std::size_t m = 0; m < kLaterMoments.size(); ++m) {
         std::vector<double> ratios;
+        ratios.reserve(static_cast<std::size_t>(rounds));
         for (int round = 0; round < rounds; ++round) {
             ratios.push_back(results[1][static_cast<std::size_t>(round)].laterPeakRssMiB[m] /
                              results[0][static_cast<std::size_t>(round)].laterPeakRssMiB[m]);
