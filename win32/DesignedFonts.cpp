@@ -29,8 +29,8 @@ const std::vector<FontStandIn>& fontStandIns() {
         {kTimesNewRoman,
          L"Liberation Serif",
          {L"LiberationSerif-Bold.ttf", L"LiberationSerif-Regular.ttf"}},
-        {kTahoma, L"Tahoma", {L"tahoma.ttf"}},
-        {kMsSansSerif, L"Tahoma", {L"tahoma.ttf"}},
+        {kTahoma, L"Tahoma", {L"tahoma.ttf", L"tahomabd.ttf"}},
+        {kMsSansSerif, L"Tahoma", {L"tahoma.ttf", L"tahomabd.ttf"}},
     };
     return standIns;
 }

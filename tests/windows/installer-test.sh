@@ -25,7 +25,7 @@ shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Лэм
 "$wine_run" "$installer" /S || fail "the installer ended with exit code $?"
 "$wineserver" -w
 for file in lember.exe uninstall.exe LICENSE.txt sounds/1z1.wav sounds/1z60.wav sounds/1Error.wav \
-            sounds/1Error2.wav fonts/LiberationSerif-Bold.ttf fonts/tahoma.ttf; do
+            sounds/1Error2.wav fonts/LiberationSerif-Bold.ttf fonts/tahoma.ttf fonts/tahomabd.ttf; do
     [ -f "$installed/$file" ] || fail "$file was not installed"
 done
 cmp -s "$installed/lember.exe" "$expected_program" ||
