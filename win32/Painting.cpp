@@ -109,8 +109,10 @@ void drawWrappedLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF col
     SelectedObject selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
+    // The box sets where the lines break, not where they end: the last line's descenders may
+    // reach below it (two lines of a 12 px font need 28 px, the designed box is 26).
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &box,
-              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+              DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void drawPicture(HDC dc, const Picture& picture, RECT box, PictureFit fit) {

@@ -65,7 +65,8 @@ RECT drawPanel(HDC dc, RECT area, const PanelLook& look, Scale scale);
 
 // A single-line text with its top-left corner at `at`, transparent around the glyphs.
 void drawLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF colour, POINT at);
-// A text wrapped at word boundaries inside `box`, clipped to it.
+// A text wrapped at word boundaries to the width of `box`, from its top-left corner; the last
+// line's descenders are drawn even where they reach below the box.
 void drawWrappedLabel(HDC dc, HFONT font, const std::wstring& text, COLORREF colour, RECT box);
 
 // The picture drawn from the box's top-left corner pixel for pixel and clipped to the box, or
