@@ -7,6 +7,7 @@
 // check the real windows against them.
 
 #include "content/CardLayout.h"
+#include "content/TrainerMode.h"
 
 #include <array>
 #include <cstdint>
@@ -138,12 +139,17 @@ inline constexpr PanelLook kCardPanelLook{};
 inline constexpr FontLook kLetterButtonFont{kTimesNewRoman, 11, true};
 inline constexpr TextColour kLetterButtonTextColour = TextColour::Navy;
 
+// A mode button: the mode it enters, and its look.
+struct ModeButtonLook {
+    TrainerMode mode;
+    ButtonLook look;
+};
+
 // The score panel: the two mode buttons, and the right and error counts with their captions.
 struct ScorePanelLayout {
     Rect panel;
     PanelLook look;
-    ButtonLook learningMode;
-    ButtonLook testMode;
+    std::array<ModeButtonLook, 2> modeButtons; // left to right
     LabelLook rightCaption;
     LabelLook rightCount;
     LabelLook errorCaption;
@@ -158,8 +164,10 @@ inline constexpr ScorePanelLayout kScorePanel{
              .borderWidth = 3,
              .clientEdge = true,
              .filled = false},
-    .learningMode = {"РЕЖИМ ОБУЧЕНИЯ", {10, 15, 160, 25}, {kTahoma, 11, true}},
-    .testMode = {"РЕЖИМ ПРОВЕРКИ", {184, 15, 160, 25}, {kTahoma, 11, true}},
+    .modeButtons = {{
+        {TrainerMode::Learning, {"РЕЖИМ ОБУЧЕНИЯ", {10, 15, 160, 25}, {kTahoma, 11, true}}},
+        {TrainerMode::Test, {"РЕЖИМ ПРОВЕРКИ", {184, 15, 160, 25}, {kTahoma, 11, true}}},
+    }},
     .rightCaption = {"Верных ответов:", {42, 49}, {kTahoma, 13, true}, TextColour::Purple},
     .rightCount = {"0", {176, 46}, {kTahoma, 16, true}, TextColour::Blue},
     .errorCaption = {"Ошибок:", {220, 49}, {kTahoma, 13, true}, TextColour::Purple},

@@ -5,6 +5,7 @@
 // SoundCues; it never reads anything back from the window.
 
 #include "content/LetterCatalogue.h"
+#include "content/TrainerMode.h"
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
 #include "trainer/TrainerView.h"
@@ -12,8 +13,6 @@
 #include <cstdint>
 
 namespace lember {
-
-enum class TrainerMode : std::int32_t { Learning = 0, Test = 1 };
 
 struct TrainerState {
     TrainerMode mode = TrainerMode::Learning;

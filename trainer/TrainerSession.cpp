@@ -27,14 +27,13 @@ void TrainerSession::letterPressed(LetterNumber n) {
     runWaitingTick();
 }
 
-void TrainerSession::learningModePressed() {
-    if (!busy()) {
-        trainer_.enterLearningMode();
+void TrainerSession::modePressed(TrainerMode mode) {
+    if (busy()) {
+        return;
     }
-}
-
-void TrainerSession::testModePressed() {
-    if (!busy()) {
+    if (mode == TrainerMode::Learning) {
+        trainer_.enterLearningMode();
+    } else {
         trainer_.enterTestMode();
     }
 }

@@ -49,8 +49,7 @@ public:
 
     // The window's events.
     void letterPressed(LetterNumber n);
-    void learningModePressed();
-    void testModePressed();
+    void modePressed(TrainerMode mode);
     void advanceTimerElapsed();
     // The window is closing: the advance timer stops, a waiting tick is dropped, and a cue that is
     // playing ends at once. A press after it starts afresh, should the window be shown again.

@@ -8,6 +8,7 @@
 // and the supervisor's line.
 
 #include "content/CardLayout.h"
+#include "content/TrainerMode.h"
 
 #include <QString>
 
@@ -24,6 +25,9 @@ inline constexpr const char* titleWords[] = {"Label123", "Label124", "Label125"}
 inline constexpr char scorePanel[] = "Panel61";
 inline constexpr char learningModeButton[] = "Button61";
 inline constexpr char testModeButton[] = "Button60";
+inline constexpr const char* modeButton(TrainerMode mode) {
+    return mode == TrainerMode::Learning ? learningModeButton : testModeButton;
+}
 inline constexpr char rightCaption[] = "Label135";
 inline constexpr char rightCount[] = "Label2";
 inline constexpr char errorCaption[] = "Label136";

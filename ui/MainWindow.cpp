@@ -298,19 +298,18 @@ void MainWindow::createScorePanel(QWidget* client) {
     panels_.push_back(panel);
     const Point inPanel{layout.panel.x, layout.panel.y};
 
-    const auto button = [this, panel, inPanel](const char* name, const ButtonLook& look,
-                                               void (MainWindow::*onClicked)()) {
+    for (const ModeButtonLook& mode : layout.modeButtons) {
+        const ButtonLook& look = mode.look;
         const QRect geometry(panel->clientPoint(qtPoint({look.geometry.x, look.geometry.y})),
                              QSize(look.geometry.width, look.geometry.height));
-        QPushButton* created = setUpButton(new CachedButton(qtText(look.caption), panel), name,
-                                           designedFont(look.font), geometry);
+        QPushButton* created =
+            setUpButton(new CachedButton(qtText(look.caption), panel),
+                        controlName::modeButton(mode.mode), designedFont(look.font), geometry);
         addDesigned(created, inPanel,
                     {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
-        connect(created, &QPushButton::clicked, this, onClicked);
-    };
-    button(controlName::learningModeButton, layout.learningMode,
-           &MainWindow::onLearningModeClicked);
-    button(controlName::testModeButton, layout.testMode, &MainWindow::onTestModeClicked);
+        connect(created, &QPushButton::clicked, this,
+                [this, entered = mode.mode] { onModeClicked(entered); });
+    }
 
     const auto label = [this, panel, inPanel](const char* name, const LabelLook& look) {
         const QPoint at = panel->clientPoint(qtPoint(look.position));
@@ -527,12 +526,8 @@ void MainWindow::onLetterClicked(LetterNumber n) {
     session_.letterPressed(n);
 }
 
-void MainWindow::onTestModeClicked() {
-    session_.testModePressed();
-}
-
-void MainWindow::onLearningModeClicked() {
-    session_.learningModePressed();
+void MainWindow::onModeClicked(TrainerMode mode) {
+    session_.modePressed(mode);
 }
 
 void MainWindow::onAdvanceTimeout() {

@@ -13,9 +13,9 @@
 //
 // MainWindow, below, is the main window. It builds its controls from the layout tables, naming
 // each as ControlNames.h says, turns every user event into one TrainerSession call (a letter
-// button into letterPressed, the two mode buttons into learningModePressed and testModePressed,
-// the advance timer's tick into advanceTimerElapsed, a close into close) and carries out the
-// SessionHost calls on its controls.
+// button into letterPressed, each mode button into modePressed with its mode, the advance
+// timer's tick into advanceTimerElapsed, a close into close) and carries out the SessionHost
+// calls on its controls.
 // The controls stand on one drawing designed at 784 x 542 (the layout tables' coordinates). When
 // the client area has another size (maximised, fullscreen, resized by hand) the window scales the
 // drawing uniformly, centred, with bands of the window's background around it: every control's
@@ -74,8 +74,7 @@ public:
 
     // The event handlers; every letter button shares one, told the button's number.
     void onLetterClicked(LetterNumber n);
-    void onTestModeClicked();
-    void onLearningModeClicked();
+    void onModeClicked(TrainerMode mode);
     void onAdvanceTimeout();
     void onExitTriggered();
     void onAboutTriggered();

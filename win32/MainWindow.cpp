@@ -20,10 +20,10 @@ constexpr int kIconId = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = 0;
 
-// Control and menu identifiers: letter button n is kLetterButtonId + n.
+// Control and menu identifiers: letter button n is kLetterButtonId + n, the score panel's mode
+// button i is kModeButtonId + i.
 constexpr int kLetterButtonId = 1000;
-constexpr int kLearningModeButtonId = 2001;
-constexpr int kTestModeButtonId = 2002;
+constexpr int kModeButtonId = 2001;
 constexpr int kExitItemId = 3001;
 constexpr int kAboutItemId = 3002;
 constexpr int kFullScreenItemId = 3003;
@@ -223,14 +223,13 @@ void MainWindow::createButtons() {
     letterPad_ =
         std::make_unique<LetterPad>(window_.get(), instance_, kLetterButtonId, scale_,
                                     drawingOrigin_, scaledFonts_.font(kLetterButtonFont, scale_));
-    const ButtonLook& learning = kScorePanel.learningMode;
-    learningModeButton_ = createButton(
-        window_.get(), instance_, wideText(learning.caption), kLearningModeButtonId, BS_PUSHBUTTON,
-        place(learning.geometry, scorePanelInside()), scaledFonts_.font(learning.font, scale_));
-    const ButtonLook& test = kScorePanel.testMode;
-    testModeButton_ = createButton(
-        window_.get(), instance_, wideText(test.caption), kTestModeButtonId, BS_PUSHBUTTON,
-        place(test.geometry, scorePanelInside()), scaledFonts_.font(test.font, scale_));
+    for (std::size_t i = 0; i < modeButtons_.size(); ++i) {
+        const ButtonLook& look = kScorePanel.modeButtons[i].look;
+        modeButtons_[i] = createButton(window_.get(), instance_, wideText(look.caption),
+                                       kModeButtonId + static_cast<int>(i), BS_PUSHBUTTON,
+                                       place(look.geometry, scorePanelInside()),
+                                       scaledFonts_.font(look.font, scale_));
+    }
 }
 
 // The drawing's scale and place for the client area as it is now. A minimised window keeps the
@@ -258,10 +257,10 @@ void MainWindow::fitDrawing() {
 // Puts every button at its designed place at the window's scale and gives it its font; moved
 // together, the buttons are redrawn once.
 void MainWindow::placeButtons() {
-    if (testModeButton_ == nullptr) {
+    if (modeButtons_.back() == nullptr) {
         return; // the window is still being created
     }
-    HDWP moves = BeginDeferWindowPos(3);
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(1 + modeButtons_.size()));
     const auto put = [&](HWND button, RECT area, const FontLook& look) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(scaledFonts_.font(look, scale_)),
                      FALSE);
@@ -278,10 +277,10 @@ void MainWindow::placeButtons() {
     };
     moves = letterPad_->place(moves, scale_, drawingOrigin_,
                               scaledFonts_.font(kLetterButtonFont, scale_));
-    put(learningModeButton_, place(kScorePanel.learningMode.geometry, scorePanelInside()),
-        kScorePanel.learningMode.font);
-    put(testModeButton_, place(kScorePanel.testMode.geometry, scorePanelInside()),
-        kScorePanel.testMode.font);
+    for (std::size_t i = 0; i < modeButtons_.size(); ++i) {
+        const ButtonLook& look = kScorePanel.modeButtons[i].look;
+        put(modeButtons_[i], place(look.geometry, scorePanelInside()), look.font);
+    }
     if (moves != nullptr) {
         EndDeferWindowPos(moves);
     }
@@ -378,12 +377,8 @@ void MainWindow::onLetterClicked(LetterNumber n) {
     }
 }
 
-void MainWindow::onTestModeClicked() {
-    session_.testModePressed();
-}
-
-void MainWindow::onLearningModeClicked() {
-    session_.learningModePressed();
+void MainWindow::onModeClicked(TrainerMode mode) {
+    session_.modePressed(mode);
 }
 
 void MainWindow::onAdvanceTimeout() {
@@ -447,12 +442,11 @@ void MainWindow::setFullScreen(bool fullScreen) {
 }
 
 void MainWindow::onCommand(int id) {
+    const int modeButton = id - kModeButtonId;
     if (id > kLetterButtonId && id <= kLetterButtonId + kLetterCount) {
         onLetterClicked(id - kLetterButtonId);
-    } else if (id == kLearningModeButtonId) {
-        onLearningModeClicked();
-    } else if (id == kTestModeButtonId) {
-        onTestModeClicked();
+    } else if (modeButton >= 0 && modeButton < static_cast<int>(modeButtons_.size())) {
+        onModeClicked(kScorePanel.modeButtons[static_cast<std::size_t>(modeButton)].mode);
     } else if (id == kExitItemId) {
         onExitTriggered();
     } else if (id == kAboutItemId) {

@@ -2,9 +2,9 @@
 
 // The main window on Windows, the same shape as the Qt one in ui/MainWindow.h (read the map of
 // the program there). It builds itself from the same layout tables in content/, turns every user
-// event into one call of the same TrainerSession (a letter button into letterPressed, the two mode
-// buttons into learningModePressed and testModePressed, the advance timer's tick into
-// advanceTimerElapsed, a close into close) and carries out the SessionHost calls. The pictures, the
+// event into one call of the same TrainerSession (a letter button into letterPressed, each mode
+// button into modePressed with its mode, the advance timer's tick into advanceTimerElapsed, a
+// close into close) and carries out the SessionHost calls. The pictures, the
 // title, the cards and the score panel are painted by the window itself, so every text stands
 // transparently on the picture below it; the 60 letter buttons are one child window that draws and
 // runs them all (win32/LetterPad.h), the two mode buttons are real push buttons. Its window
@@ -19,6 +19,7 @@
 // and the window comes back where and as it was (maximised included).
 
 #include "content/LetterCatalogue.h"
+#include "content/WindowLayout.h"
 #include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
 #include "trainer/TrainerSession.h"
@@ -78,8 +79,7 @@ public:
 
     // The event handlers; every letter button shares one, told the button's number.
     void onLetterClicked(LetterNumber n);
-    void onTestModeClicked();
-    void onLearningModeClicked();
+    void onModeClicked(TrainerMode mode);
     void onAdvanceTimeout();
     void onExitTriggered();
     void onAboutTriggered();
@@ -132,8 +132,8 @@ private:
     WINDOWPLACEMENT placementBeforeFullScreen_{};
     std::unique_ptr<LetterPad> letterPad_;
     HWND focusedControl_ = nullptr; // the one to give the focus back to; the letter pad if none
-    HWND learningModeButton_ = nullptr;
-    HWND testModeButton_ = nullptr;
+    // The mode buttons, in the order of the score panel's table.
+    std::array<HWND, kScorePanel.modeButtons.size()> modeButtons_{};
 
     // What the painted controls show.
     std::array<bool, kLetterCount> cardVisible_{};

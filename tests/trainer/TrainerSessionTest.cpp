@@ -99,7 +99,7 @@ public:
     // Test mode on letter 23; the requests so far are forgotten.
     void startQuiz() {
         seconds = kSecondDrawing23;
-        session->testModePressed();
+        session->modePressed(TrainerMode::Test);
         player.recorder.requests.clear();
     }
 
@@ -130,8 +130,8 @@ TEST(TrainerSession, PressesDuringTheCueAreDropped) {
             rig.session->letterPressed(24);
             rig.session->letterPressed(23);
         }
-        rig.session->learningModePressed();
-        rig.session->testModePressed();
+        rig.session->modePressed(TrainerMode::Learning);
+        rig.session->modePressed(TrainerMode::Test);
     };
     rig.session->letterPressed(24);
     EXPECT_EQ(rig.player.requests(), (std::vector<PlayRequest>{kWrongCue, letter(23)}));
@@ -198,7 +198,7 @@ TEST(TrainerSession, AReportedCueHoldsPressesAndTheTickUntilItsEnd) {
     rig.session->letterPressed(1);
     EXPECT_TRUE(rig.session->busy());
     rig.session->letterPressed(2);
-    rig.session->learningModePressed();
+    rig.session->modePressed(TrainerMode::Learning);
     rig.seconds = kSecondDrawing16;
     rig.session->advanceTimerElapsed();
     EXPECT_EQ(rig.player.requests(), (std::vector<PlayRequest>{kWrongCue, letter(23)}));

@@ -368,9 +368,10 @@ private Q_SLOTS:
                          scaledFontHeight(look.font.pixelHeight, scale.factor));
                 QCOMPARE(word->size(), word->sizeHint());
             }
-            const Rect mode = kScorePanel.testMode.geometry;
+            const ModeButtonLook& right = kScorePanel.modeButtons[1];
+            const Rect mode = right.look.geometry;
             const Point inside = clientOrigin(kScorePanel.look);
-            QCOMPARE(placed(control<QWidget>(controlName::testModeButton)),
+            QCOMPARE(placed(control<QWidget>(controlName::modeButton(right.mode))),
                      expected({kScorePanel.panel.x + inside.x + mode.x,
                                kScorePanel.panel.y + inside.y + mode.y, mode.width, mode.height}));
             if (c.band.x() >= 0) {
@@ -789,10 +790,9 @@ private Q_SLOTS:
         }
         const QWidget* score = control<QWidget>(controlName::scorePanel);
         QCOMPARE(score->geometry(), qtRect(kScorePanel.panel));
-        for (const auto& [name, look] :
-             {std::pair{controlName::learningModeButton, kScorePanel.learningMode},
-              std::pair{controlName::testModeButton, kScorePanel.testMode}}) {
-            const QPushButton* button = control<QPushButton>(name);
+        for (const ModeButtonLook& mode : kScorePanel.modeButtons) {
+            const ButtonLook& look = mode.look;
+            const QPushButton* button = control<QPushButton>(controlName::modeButton(mode.mode));
             QCOMPARE(button->text(), text(look.caption));
             QCOMPARE(button->geometry(),
                      QRect(qtPoint({look.geometry.x + inside.x, look.geometry.y + inside.y}),

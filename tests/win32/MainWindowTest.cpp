@@ -172,7 +172,8 @@ protected:
         if (focused == window_.letterPad().handle()) {
             return "letter " + std::to_string(window_.letterPad().focusedLetter());
         }
-        for (const ButtonLook* look : {&kScorePanel.learningMode, &kScorePanel.testMode}) {
+        for (const ButtonLook* look :
+             {&kScorePanel.modeButtons[0].look, &kScorePanel.modeButtons[1].look}) {
             if (focused != nullptr && focused == FindWindowExW(window_.handle(), nullptr, L"BUTTON",
                                                                wideText(look->caption).c_str())) {
                 return std::string(look->caption);
@@ -404,8 +405,8 @@ TEST_F(MainWindowTest, TheFocusStartsOnTheFirstLetterAndTabGoesThroughEveryContr
     for (LetterNumber n = 2; n <= kLetterCount; ++n) {
         expected.push_back("letter " + std::to_string(n));
     }
-    expected.push_back(std::string(kScorePanel.learningMode.caption));
-    expected.push_back(std::string(kScorePanel.testMode.caption));
+    expected.push_back(std::string(kScorePanel.modeButtons[0].look.caption));
+    expected.push_back(std::string(kScorePanel.modeButtons[1].look.caption));
     expected.push_back("letter 1");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         pressKey(VK_TAB);
@@ -418,9 +419,10 @@ TEST_F(MainWindowTest, TheFocusStartsOnTheFirstLetterAndTabGoesThroughEveryContr
         pressKey(VK_TAB, true);
         visited.push_back(focusName());
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{std::string(kScorePanel.testMode.caption),
-                                                 std::string(kScorePanel.learningMode.caption),
-                                                 "letter 60", "letter 59"}));
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{std::string(kScorePanel.modeButtons[1].look.caption),
+                                        std::string(kScorePanel.modeButtons[0].look.caption),
+                                        "letter 60", "letter 59"}));
 }
 
 // The focus comes back where it was when the window is active again.
@@ -428,11 +430,11 @@ TEST_F(MainWindowTest, TheFocusComesBackToItsControlWhenTheWindowIsActiveAgain) 
     for (int i = 0; i < kLetterCount + 1; ++i) {
         pressKey(VK_TAB);
     }
-    ASSERT_EQ(focusName(), std::string(kScorePanel.testMode.caption));
+    ASSERT_EQ(focusName(), std::string(kScorePanel.modeButtons[1].look.caption));
     SendMessageW(window_.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
     SetFocus(nullptr);
     SendMessageW(window_.handle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(focusName(), std::string(kScorePanel.testMode.caption));
+    EXPECT_EQ(focusName(), std::string(kScorePanel.modeButtons[1].look.caption));
 }
 
 } // namespace

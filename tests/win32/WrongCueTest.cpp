@@ -47,7 +47,7 @@ protected:
         MainWindow window(GetModuleHandleW(nullptr), player_, fonts_, pictures_,
                           [] { return kSecondDrawing23; });
         window.show(SW_SHOWNORMAL);
-        window.onTestModeClicked();
+        window.onModeClicked(TrainerMode::Test);
         dispatchQueued(); // the quiz card painted
         player_.requests.clear();
         Clock::time_point closed = Clock::now();

@@ -143,10 +143,9 @@ void writeScorePanel(JsonWriter& json) {
     write(json, score.panel);
     json.key("look");
     write(json, score.look);
-    for (const auto& [name, button] :
-         {std::pair{"learningMode", &score.learningMode}, std::pair{"testMode", &score.testMode}}) {
-        json.key(name);
-        write(json, *button);
+    for (const ModeButtonLook& mode : score.modeButtons) {
+        json.key(mode.mode == TrainerMode::Learning ? "learningMode" : "testMode");
+        write(json, mode.look);
     }
     for (const auto& [name, label] : {std::pair{"rightCaption", &score.rightCaption},
                                       std::pair{"rightCount", &score.rightCount},
