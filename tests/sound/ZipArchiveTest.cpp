@@ -157,6 +157,7 @@ std::vector<HostileCase> hostileArchives() {
         ZipFault::TotalTooLarge, "1z2.wav", {.maxTotalBytes = 1000});
     {
         std::vector<ZipEntry> many;
+        many.reserve(257);
         for (int i = 0; i < 257; ++i) {
             many.push_back({std::to_string(i) + ".bin", {}});
         }
