@@ -142,9 +142,9 @@ ProcessedTake processTake(const WaveClip& take) {
     const double noise = noisePower(powers);
     const double loudestDb = toDb(loudest);
     const double noiseDb = toDb(noise);
-    if (loudestDb - noiseDb < kAudibleAboveNoiseDb && mono.size() >= 10 * window) {
-        result.warnings.push_back(TakeWarning::TooQuiet);
-    } else if (loudestDb < kQuietestSpeechDb) {
+    // The noise is only told from the speech in a take long enough to hold some of each.
+    const bool drowned = loudestDb - noiseDb < kAudibleAboveNoiseDb && mono.size() >= 10 * window;
+    if (drowned || loudestDb < kQuietestSpeechDb) {
         result.warnings.push_back(TakeWarning::TooQuiet);
     }
 

@@ -340,7 +340,7 @@ ZipReading readZip(Bytes bytes, const ZipLimits& limits,
         if (!extracted) {
             return extracted.refusal();
         }
-        contents.taken.push_back({std::move(entry.name), *extracted});
+        contents.taken.push_back({std::move(entry.name), *std::move(extracted)});
     }
     return contents;
 }
