@@ -169,7 +169,15 @@ private Q_SLOTS:
         QVERIFY(!app_.soundDeviceOpen());
         QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
-        const QList<PictureBox*> pictures = app_.mainWindow()->findChildren<PictureBox*>();
+        // PictureBox has no meta-object of its own, so findChildren<PictureBox*> would match
+        // every widget; the pictures are told apart by their C++ type instead.
+        std::vector<const PictureBox*> pictures;
+        for (const QWidget* child : app_.mainWindow()->findChildren<QWidget*>()) {
+            if (const auto* picture = dynamic_cast<const PictureBox*>(child)) {
+                pictures.push_back(picture);
+            }
+        }
+        QVERIFY(!pictures.empty());
         std::vector<QSize> drawnFrom;
         for (const PictureBox* picture : pictures) {
             drawnFrom.push_back(picture->scaledCopySize());
@@ -177,8 +185,8 @@ private Q_SLOTS:
         QTRY_VERIFY(app_.soundDeviceOpen());
         QVERIFY(!QApplication::windowIcon().isNull());
         QTest::qWait(1000);
-        for (qsizetype i = 0; i < pictures.size(); ++i) {
-            QVERIFY2(pictures[i]->scaledCopySize() == drawnFrom[static_cast<std::size_t>(i)],
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            QVERIFY2(pictures[i]->scaledCopySize() == drawnFrom[i],
                      qPrintable(pictures[i]->objectName()));
         }
         QCOMPARE(app_.mainWindow()->drawingScale(), 1.0);
