@@ -179,6 +179,7 @@ private Q_SLOTS:
         }
         QVERIFY(!pictures.empty());
         std::vector<QSize> drawnFrom;
+        drawnFrom.reserve(pictures.size());
         for (const PictureBox* picture : pictures) {
             drawnFrom.push_back(picture->scaledCopySize());
         }
