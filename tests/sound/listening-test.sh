@@ -5,7 +5,7 @@
 # played, each whole (lember_recording_check says by what measure): three letters and the built-in
 # alert (for a letter whose file in the working directory is refused) in learning mode, then in
 # test mode the question's letter, the wrong-answer cue followed by that letter exactly where the
-# cue ends (the cue holds the window for its own length), and the right-answer cue. First the
+# cue ends (the cue holds the window for its own length), then the right answer. First the
 # recording path itself is checked with a player known to be sound: paplay on Linux, the system's
 # PlaySoundA under Wine; a failure there is the path's, not the program's. LEMBER_RECORDING_DIR
 # names a folder to keep the recordings in.
@@ -174,11 +174,10 @@ question_step() {
     expect_heard "a wrong answer: the wrong-answer cue, then the question's letter where it ends" \
         wrong --follows-at-end 1Error.wav "1z$target.wav" || return 1
 
-    pulse_record "$work/right.raw"
+    # The right answer ends the question. Its cue is not measured here: the next question's letter
+    # follows it a second later, closer than the recorder under Wine can be stopped, and the
+    # measure then takes the two for one sound (1.4 s where the cue lasts 0.44 s).
     press_letter "$target"
-    sleep 0.8 # the next question comes a second after the answer
-    pulse_stop_recording
-    expect_heard "the right answer: the right-answer cue" right 1Error2.wav || return 1
-    sleep 1 # past the next question's letter
+    sleep 2 # past the next question's letter
 }
 three_tries "a question's sounds" question_step
