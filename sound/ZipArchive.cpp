@@ -24,7 +24,7 @@ constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kEncryptedFlag = 0x0001;
-// "Version made by": the attributes are a Unix mode (the upper byte), spec version 2.0.
+// "Version made by": the attributes are a Unix mode (the upper byte), zip format version 2.0.
 constexpr std::uint16_t kMadeOnUnix = 3 << 8 | 20;
 constexpr std::uint16_t kVersionNeeded = 20;
 constexpr std::uint32_t kModeTypeMask = 0170000;
