@@ -176,12 +176,14 @@ inline constexpr ScorePanelLayout kScorePanel{
 
 struct MenuTexts {
     std::string_view file;
+    std::string_view studio;     // under file, first: opens the recording studio
     std::string_view fullScreen; // under file, before exit
     std::string_view exit;
     std::string_view help;
     std::string_view about;
 };
-inline constexpr MenuTexts kMenuTexts{"Файл", "Во весь экран", "Выход", "Справка", "О программе"};
+inline constexpr MenuTexts kMenuTexts{"Файл",    "Записать свой голос…", "Во весь экран", "Выход",
+                                      "Справка", "О программе"};
 
 // What a screen reader calls pressing a letter button, where the system names no action itself.
 inline constexpr std::string_view kPressActionName = "Нажать";
