@@ -47,6 +47,8 @@ struct StudioTexts {
     std::string_view doneAfter;
 
     std::string_view noMicrophone;
+    std::string_view microphoneRefused; // the system's reason follows it
+    std::string_view alreadyRecording;
     std::string_view close;
 };
 
@@ -79,6 +81,9 @@ inline constexpr StudioTexts kStudioTexts{
     .doneBefore = "Готово: ",
     .doneAfter = " из 62",
     .noMicrophone = "Микрофон не найден: записывать нельзя, но звуки можно загрузить из файлов.",
+    .microphoneRefused = "Микрофон не открылся: записывать нельзя, но звуки можно загрузить из "
+                         "файлов. Причина: ",
+    .alreadyRecording = "Запись уже идёт: сначала остановите её.",
     .close = "Закрыть",
 };
 
