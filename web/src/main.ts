@@ -61,7 +61,8 @@ async function start(): Promise<void> {
     }
   };
 
-  const about = new AboutDialog(document.body, layout);
+  // The About box is built when first opened: it is not part of the first frame.
+  let about: AboutDialog | undefined;
   const drawing = new Drawing(host, layout, {
     letter: (n) => void run(core.letterPressed(n)),
     learningMode: () => void run(core.learningMode()),
@@ -73,7 +74,10 @@ async function start(): Promise<void> {
         void document.documentElement.requestFullscreen?.().catch(() => undefined);
       }
     },
-    about: () => about.open(),
+    about: () => {
+      about ??= new AboutDialog(document.body, layout);
+      about.open();
+    },
   });
 
   // Browsers start audio only from a user's gesture: the first touch, click or key makes it, in
@@ -82,11 +86,14 @@ async function start(): Promise<void> {
     window.addEventListener(gesture, () => sound.unlock(), { capture: true, passive: true });
   }
 
+  // The menu bar's height is the style sheet's (--menu-height, wide or upright), read without
+  // laying the page out: a layout forced here before the controls are placed would be done twice.
   const arrange = () => {
     const width = window.innerWidth;
     const height = window.innerHeight;
     let arrangement = core.arrangement(width, height);
-    const menuHeight = (document.querySelector(".menu-bar") as HTMLElement).offsetHeight;
+    document.body.classList.toggle("upright", arrangement.upright);
+    const menuHeight = parseFloat(getComputedStyle(document.body).getPropertyValue("--menu-height"));
     if (!arrangement.upright) {
       arrangement = core.arrangement(width, height - menuHeight);
     }
