@@ -109,9 +109,14 @@ class Picture {
   // Drawn at its own size in CSS pixels, or, with `cover`, filling its box (the upright layout's
   // scenery).
   show(density: number, cover = false): void {
+    this.image.classList.toggle("cover", cover);
+    this.load(density);
+  }
+  // Fetches the file for `density` if it is not the one set yet; resolves once it is decoded, so
+  // that a picture loaded ahead draws at once when shown.
+  load(density: number): Promise<void> {
     const double = density > 1;
     const wanted = `pictures/${double ? this.file2x : this.file}`;
-    this.image.classList.toggle("cover", cover);
     if (this.image.getAttribute("src") !== wanted) {
       this.image.onload = () => {
         this.image.style.width = `${this.image.naturalWidth / (double ? 2 : 1)}px`;
@@ -119,6 +124,7 @@ class Picture {
       };
       this.image.src = wanted;
     }
+    return this.image.decode().catch(() => undefined);
   }
 }
 
@@ -274,6 +280,16 @@ export class Drawing {
       default:
         break;
     }
+  }
+
+  // Builds card `n` while it is hidden, so that showing it only unhides it.
+  prepareCard(n: number): void {
+    this.card(n);
+  }
+
+  // Fetches and decodes card `n`'s picture while the card is hidden.
+  async preloadCardPicture(n: number): Promise<void> {
+    await this.card(n)?.picture.load(this.density);
   }
 
   visibleCard(): number {

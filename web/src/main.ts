@@ -3,6 +3,7 @@
 // out when that sound is over, as the desktop's synchronous cue returns only then.
 
 import { AboutDialog } from "./about";
+import { doAhead, programKept } from "./ahead";
 import { Core, type Step } from "./core";
 import { Drawing } from "./drawing";
 import { SoundOutput } from "./sound";
@@ -106,6 +107,18 @@ async function start(): Promise<void> {
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
     navigator.serviceWorker.register("sw.js").catch(() => undefined);
   }
+
+  // After the first frame: the audio context and the cards, then, once the program is kept
+  // offline, the cards' pictures and every sound, each read only from that cache.
+  const cards = layout.cards.map((_, i) => i + 1);
+  void doAhead([() => sound.prepare(), ...cards.map((n) => () => drawing.prepareCard(n))])
+    .then(programKept)
+    .then(() =>
+      doAhead([
+        ...cards.map((n) => () => drawing.preloadCardPicture(n)),
+        ...layout.sounds.map((file) => () => sound.preload(file)),
+      ]),
+    );
 }
 
 start().catch((error: unknown) => {

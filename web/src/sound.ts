@@ -25,18 +25,29 @@ export class SoundOutput {
     private readonly soundUrl: (file: string) => Promise<Uint8Array | null>,
   ) {}
 
-  // Makes the audio context within a user's gesture, or wakes it.
-  unlock(): void {
+  // Makes the audio context ahead of the first touch: browsers keep it suspended until then, but
+  // making it (its audio thread, its device) is then no part of the touch.
+  prepare(): void {
     if (this.context === null) {
       try {
         this.context = new AudioContext();
       } catch {
-        return; // no audio here: requests still keep their timing
+        // no audio here: requests still keep their timing
       }
     }
-    if (this.context.state === "suspended") {
+  }
+
+  // Makes the audio context within a user's gesture, or wakes it.
+  unlock(): void {
+    this.prepare();
+    if (this.context?.state === "suspended") {
       void this.context.resume();
     }
+  }
+
+  // Reads and converts `file` ahead of its first request, so that the request only starts it.
+  async preload(file: string): Promise<void> {
+    await this.clip(file);
   }
 
   // Forgets the clips kept so far, after a voice has been loaded or removed.
