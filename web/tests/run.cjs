@@ -57,7 +57,10 @@ after(async () => {
 });
 
 // A fresh page (its own storage) with the recorder on its audio output and a clock the test sets.
-async function openPage({ width = 784, height = 564, touch = false, shared = false, policy = false, record = true } = {}) {
+// `respond(url)` may answer a request of the page in the server's stead, from its very first one
+// and around the service worker, so that whatever the page fetches ahead gets that answer too.
+async function openPage({ width = 784, height = 564, touch = false, shared = false, policy = false, record = true,
+  respond = null } = {}) {
   const context = shared ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   const page = await context.newPage();
   page.on("pageerror", (error) => assert.fail(`page error: ${error.message}`));
@@ -66,7 +69,17 @@ async function openPage({ width = 784, height = 564, touch = false, shared = fal
   });
   await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
   await page.setBypassCSP(!policy);
-  await page.evaluateOnNewDocument(recorder);
+  if (respond !== null) {
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      const answer = respond(request.url());
+      if (answer) request.respond(answer);
+      else request.continue();
+    });
+  }
+  // The recorder's worklet comes from a blob, which the page's own policy refuses.
+  if (!policy) await page.evaluateOnNewDocument(recorder);
   await page.evaluateOnNewDocument(() => {
     // The clock stands still at the second set, as the trainer's tests hold theirs.
     window.lemberSetClock = (seconds) => {
@@ -178,18 +191,12 @@ test("the first touch unlocks audio without losing its letter's sound", async ()
 // A sound file that the reader refuses (here a forged header claiming more data than there is)
 // plays the program's alert sound instead, as a missing one does; the card still shows.
 test("a malformed sound file plays the alert sound instead, and the card still shows", async () => {
-  const { page, context } = await openPage();
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    if (request.url().endsWith("/sounds/1z7.wav")) {
-      const forged = Buffer.alloc(44);
-      forged.write("RIFF", 0);
-      forged.writeUInt32LE(0x7fffffff, 4);
-      forged.write("WAVEfmt ", 8);
-      request.respond({ status: 200, contentType: "audio/wav", body: forged });
-    } else {
-      request.continue();
-    }
+  const forged = Buffer.alloc(44);
+  forged.write("RIFF", 0);
+  forged.writeUInt32LE(0x7fffffff, 4);
+  forged.write("WAVEfmt ", 8);
+  const { page, context } = await openPage({
+    respond: (url) => (url.endsWith("/sounds/1z7.wav") ? { status: 200, contentType: "audio/wav", body: forged } : null),
   });
   await (await letterButton(page, 7)).click();
   assert.equal((await shown(page)).picture, "pictures/card07.jpg");
