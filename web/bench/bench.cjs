@@ -1,8 +1,9 @@
 // The page against a floor page (web/bench/floor.html: the two scenery pictures and 60 plain
 // buttons) in headless Chromium on its phone profile (4 x CPU slowdown, a slow 4G network,
 // 390 x 844): the first visit's first paint, the bytes before it, the time from a press to its
-// card on screen, a repeat visit (offline for the page, from the HTTP cache for the floor), and
-// from a tap to its sound's start on the page's audio clock. Medians of RUNS visits each.
+// card on screen, a repeat visit (offline for the page, from the HTTP cache for the floor), from
+// a tap to its sound's start on the page's audio clock, and a tap on the repeat visit once the
+// page has had a few seconds to make ready ahead. Medians of RUNS visits each.
 // Usage: node web/bench/bench.cjs DIST_FOLDER   (puppeteer-core on NODE_PATH)
 
 const { spawn, execFileSync } = require("node:child_process");
@@ -27,22 +28,40 @@ function serve() {
 }
 
 // Marks, in the page, when a press began and when the frame after its card appeared was drawn,
-// and when its sound started.
+// and when its sound started (a sound that starts while the audio context is still waking up
+// is counted from when it wakes).
 function instrument() {
   window.lemberBench = {};
-  addEventListener("pointerdown", () => { window.lemberBench.pressed = performance.now(); }, { capture: true });
+  addEventListener("pointerdown", () => { window.lemberBench = { pressed: performance.now() }; }, { capture: true });
+  addEventListener("click", () => { window.lemberBench.clicked ??= performance.now(); }, { capture: true });
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (...args) {
     const c = this.context;
-    window.lemberBench.sound ??= performance.now() + (c.baseLatency + (c.outputLatency || 0)) * 1000;
+    const bench = window.lemberBench;
+    const started = () => { bench.sound ??= performance.now() + (c.baseLatency + (c.outputLatency || 0)) * 1000; };
+    if (c.state === "running") started();
+    else c.addEventListener("statechange", () => c.state === "running" && started());
     return start.apply(this, args);
   };
   new MutationObserver(() => {
+    const bench = window.lemberBench;
     const card = document.querySelector(".card:not([hidden])");
-    if (card && window.lemberBench.pressed && !window.lemberBench.shown) {
-      requestAnimationFrame(() => { window.lemberBench.shown = performance.now(); });
+    if (card && bench.pressed && !bench.shown) {
+      requestAnimationFrame(() => { bench.shown ??= performance.now(); });
     }
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ["hidden"] });
+}
+
+// Taps letter `n` and returns the times from the touch to its card on screen and to its sound.
+async function tap(page, n) {
+  const button = await page.$(`button.letter:nth-of-type(${n}), .buttons button:nth-of-type(${n})`);
+  const box = await button.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => window.lemberBench.shown, { timeout: 20000 });
+  await new Promise((r) => setTimeout(r, 1500));
+  return page.evaluate(() => ({ card: window.lemberBench.shown - window.lemberBench.pressed,
+    clickToCard: window.lemberBench.shown - window.lemberBench.clicked,
+    sound: (window.lemberBench.sound ?? NaN) - window.lemberBench.pressed }));
 }
 
 async function visit(browser, url, repeat) {
@@ -67,22 +86,21 @@ async function visit(browser, url, repeat) {
   };
   await page.goto(url, { waitUntil: "load" });
   const first = await measure();
-  const button = await page.$("button.letter:nth-of-type(23), .buttons button:nth-of-type(23)");
-  const box = await button.boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  await page.waitForFunction(() => window.lemberBench.shown, { timeout: 20000 });
-  await new Promise((r) => setTimeout(r, 1500));
-  const press = await page.evaluate(() => ({ card: window.lemberBench.shown - window.lemberBench.pressed,
-    sound: (window.lemberBench.sound ?? NaN) - window.lemberBench.pressed }));
-  let again = { paint: NaN };
+  const press = await tap(page, 23);
   if (repeat === "offline") {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await cdp.send("Network.emulateNetworkConditions", { ...slow4g, offline: true });
   }
   await page.reload({ waitUntil: "load" });
-  again = await measure();
+  const again = await measure();
+  // A while after the repeat visit's first frame, its first tap: what the page could make ready
+  // ahead of it by then is ready.
+  await new Promise((r) => setTimeout(r, 4000));
+  const later = await tap(page, 30);
   await context.close();
-  return { paint: first.paint, bytes: first.bytes, card: press.card, sound: press.sound, repeat: again.paint };
+  return { paint: first.paint, bytes: first.bytes, card: press.card, clickToCard: press.clickToCard,
+    sound: press.sound, repeat: again.paint, laterCard: later.card, laterClickToCard: later.clickToCard,
+    laterSound: later.sound };
 }
 
 const median = (values) => {
@@ -115,6 +133,11 @@ const median = (values) => {
   row("first visit, first paint", f.paint, p.paint, "ms", 1.3);
   row("bytes before the first paint", f.bytes, p.bytes, "B ");
   row("repeat visit, first paint", f.repeat, p.repeat, "ms", 1.2);
-  row("press to its card on screen", f.card, p.card, "ms");
-  console.log(`${"tap to its sound's start (page)".padEnd(34)} ${p.sound.toFixed(1)} ms, output latency included where the browser reports it`);
+  row("first tap to its card on screen", f.card, p.card, "ms");
+  row("  from its click", f.clickToCard, p.clickToCard, "ms");
+  row("repeat visit, tap to its card", f.laterCard, p.laterCard, "ms");
+  row("  from its click", f.laterClickToCard, p.laterClickToCard, "ms");
+  console.log(`${"first tap to its sound's start".padEnd(34)} page ${p.sound.toFixed(1)} ms`);
+  console.log(`${"repeat visit, tap to its sound".padEnd(34)} page ${p.laterSound.toFixed(1)} ms`);
+  console.log("(the sounds' times include the output's latency where the browser reports it)");
 })();
