@@ -4,6 +4,7 @@
 #include "sound/ClipConversion.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -50,6 +51,20 @@ void silenceAlsa() {
 void silenceAlsa() {}
 #endif
 
+// SDL asks a PulseAudio server to hold no more than one buffer of the stream (512 frames, 12 ms),
+// and the server then shrinks its own output's latency to a quarter of that. Any wait of the
+// device's thread longer than that, common on a busy machine, runs the stream dry: the server
+// plays silence there, and of what comes late a part is lost, so a letter is heard with gaps and
+// skips of a few milliseconds. The client library takes a stream's latency from this variable
+// where the user has not set it, and SDL has no setting of its own for it: the server then holds
+// 50 ms, which rides out such waits, and a request still sounds within a few hundredths of a
+// second. SDL's buffer stays small, so the mixing keeps its short steps.
+void askPulseAudioForRoom() {
+#ifdef __linux__
+    setenv("PULSE_LATENCY_MSEC", "50", 0);
+#endif
+}
+
 } // namespace
 
 SdlOutputDevice::~SdlOutputDevice() {
@@ -63,6 +78,7 @@ std::optional<OutputDevice::Description> SdlOutputDevice::open(Render render) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program::kName);
     silenceAlsa();
+    askPulseAudioForRoom();
     if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
         return std::nullopt;
     }
