@@ -5,7 +5,7 @@
 # played, each whole (lember_recording_check says by what measure): three letters and the built-in
 # alert (for a letter whose file in the working directory is refused) in learning mode, then in
 # test mode the question's letter, the wrong-answer cue followed by that letter exactly where the
-# cue ends (the cue holds the window for its own length), then the right answer. First the
+# cue ends (the cue holds the window for its own length), then the right-answer cue. First the
 # recording path itself is checked with a player known to be sound: paplay on Linux, the system's
 # PlaySoundA under Wine; a failure there is the path's, not the program's. LEMBER_RECORDING_DIR
 # names a folder to keep the recordings in.
@@ -32,7 +32,8 @@ client_height=542
 
 # Sound is played on time only by a processor free on time: on a machine with more work waiting
 # than it has processors, a player that is starved drops sound whatever the program does. The test
-# then says so and is skipped (exit code 77), unless LEMBER_LISTEN_WHEN_BUSY is set.
+# then says so and is skipped (exit code 77), unless LEMBER_LISTEN_WHEN_BUSY is set, as CI sets it:
+# there the test runs alone, and a load left over from the build is no reason to hear nothing.
 load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v load="$load" -v cpus="$(nproc)" 'BEGIN { exit !(load > cpus) }' &&
     [ -z "${LEMBER_LISTEN_WHEN_BUSY:-}" ]; then
@@ -66,13 +67,13 @@ sound() { # name of a file in the sound folder, or "alert"
     if [ "$1" = alert ]; then echo alert; else path "$sounds/$1"; fi
 }
 # Checks the recording `name` against the sounds after it, saying first what was played.
-expect_heard() { # what name [--follows-at-end] sound...
+expect_heard() { # what name [--follows-at-end | --more-follows] sound...
     what=$1
     kept=$work/$2.raw
     recording=$(path "$kept")
     shift 2
     option=
-    if [ "$1" = --follows-at-end ]; then
+    if [ "$1" = --follows-at-end ] || [ "$1" = --more-follows ]; then
         option=$1
         shift
     fi
@@ -130,8 +131,10 @@ press_letter() { # n
     click $((17 + 75 * (($1 - 1) % 10) + 37)) $((356 + 31 * (($1 - 1) / 10) + 12))
 }
 # The first sound (letter 1, as learning mode starts) is over, and a click on the window's bare
-# ground gives the window the input: a window's first click may otherwise be lost.
-sleep 2
+# ground gives the window the input: a window's first click may otherwise be lost. The pauses
+# between clicks are what a slow machine needs to load and play each sound whole; they are not
+# what is measured.
+sleep 3
 click 5 5
 sleep 0.5
 
@@ -139,7 +142,7 @@ learning_step() {
     pulse_record "$work/learning.raw"
     for n in 1 17 60 30; do
         press_letter "$n"
-        sleep 1
+        sleep 1.5
     done
     pulse_stop_recording
     expect_heard "learning mode: letters 1, 17 and 60, and the alert for letter 30's refused file" \
@@ -156,7 +159,7 @@ done
 question_step() {
     pulse_record "$work/question.raw"
     click 283 288 # "РЕЖИМ ПРОВЕРКИ"
-    sleep 1.2
+    sleep 2
     pulse_stop_recording
     # shellcheck disable=SC2086 # the candidates are words without spaces
     asked=$(run_check --identify "$(path "$work/question.raw")" $candidates | tr -d '\r')
@@ -174,10 +177,14 @@ question_step() {
     expect_heard "a wrong answer: the wrong-answer cue, then the question's letter where it ends" \
         wrong --follows-at-end 1Error.wav "1z$target.wav" || return 1
 
-    # The right answer ends the question. Its cue is not measured here: the next question's letter
-    # follows it a second later, closer than the recorder under Wine can be stopped, and the
-    # measure then takes the two for one sound (1.4 s where the cue lasts 0.44 s).
+    # The right answer ends the question. The next question's letter follows its cue a second
+    # later, sooner than the recording could be stopped, so the cue is measured only up to a
+    # little past its own end.
+    pulse_record "$work/right.raw"
     press_letter "$target"
     sleep 2 # past the next question's letter
+    pulse_stop_recording
+    expect_heard "the right answer: the right-answer cue, before the next question's letter" \
+        right --more-follows 1Error2.wav
 }
 three_tries "a question's sounds" question_step

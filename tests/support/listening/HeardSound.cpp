@@ -251,7 +251,8 @@ void measureSound(const Frames& recording, const Frames& expected, std::size_t u
     heard.fileSoundingSeconds = expected.seconds(fileLast - fileFirst);
 }
 
-std::vector<HeardSound> hearInTurn(const Frames& recording, const std::vector<Frames>& expected) {
+std::vector<HeardSound> hearInTurn(const Frames& recording, const std::vector<Frames>& expected,
+                                   std::optional<double> lastReachSeconds) {
     std::vector<HeardSound> heard;
     std::size_t from = 0;
     for (const Frames& sound : expected) {
@@ -263,9 +264,13 @@ std::vector<HeardSound> hearInTurn(const Frames& recording, const std::vector<Fr
     }
     for (std::size_t i = 0; i < heard.size(); ++i) {
         if (heard[i].found) {
-            const std::size_t until = i + 1 < heard.size() && heard[i + 1].found
-                                          ? heard[i + 1].startFrame
-                                          : recording.count();
+            std::size_t until = recording.count();
+            if (i + 1 < heard.size() && heard[i + 1].found) {
+                until = heard[i + 1].startFrame;
+            } else if (lastReachSeconds) {
+                until = heard[i].startFrame + expected[i].count() +
+                        static_cast<std::size_t>(*lastReachSeconds * recording.sampleRate);
+            }
             measureSound(recording, expected[i], until, heard[i]);
         }
     }

@@ -11,6 +11,7 @@
 #include "tests/support/wave/WaveReader.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,11 @@ HeardSound findSound(const Frames& recording, const Frames& expected, std::size_
 void measureSound(const Frames& recording, const Frames& expected, std::size_t until,
                   HeardSound& heard);
 
-// Each of `expected` in turn, every one found after the one before it.
-std::vector<HeardSound> hearInTurn(const Frames& recording, const std::vector<Frames>& expected);
+// Each of `expected` in turn, every one found after the one before it. Each is measured up to the
+// next one's start; the last up to the recording's end, or, when other sounds may follow it, only
+// up to `lastReachSeconds` past its file's end.
+std::vector<HeardSound> hearInTurn(const Frames& recording, const std::vector<Frames>& expected,
+                                   std::optional<double> lastReachSeconds = std::nullopt);
 
 // Why a heard sound falls short of the limits, in one sentence each; none when it does not.
 std::vector<std::string> shortcomings(const HeardSound& heard, const HearingLimits& limits);

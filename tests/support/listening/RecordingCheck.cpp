@@ -19,17 +19,24 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 // How far a sound that follows a synchronous one may start from the end of that one.
 constexpr double kFollowToleranceSeconds = 0.030;
+// With --more-follows, how far past its file's end the last sound is still measured: more than
+// the length tolerance, so that a sound drawn out is still told, and less than the pause before
+// whatever the program plays next.
+constexpr double kLastReachSeconds = 0.25;
 
 void usage() {
     std::fputs(
-        "Usage: lember_recording_check [--follows-at-end | --identify] RECORDING SOUND...\n"
+        "Usage: lember_recording_check [--follows-at-end] [--more-follows] RECORDING SOUND...\n"
+        "       lember_recording_check --identify RECORDING SOUND...\n"
         "RECORDING is raw signed 16-bit little-endian stereo at 44.1 kHz; a SOUND is a 16-bit\n"
         "wave file, or \"alert\" for the program's built-in alert. Checks that the recording\n"
         "holds every SOUND in turn, each whole: a correlation of at least 0.99 with its file,\n"
         "sounding as long within 20 ms, and no silence inside longer than 5 ms where the file\n"
         "can be heard. With --follows-at-end each SOUND after the first must also start where\n"
-        "the one before it ends, within 30 ms. With --identify it names the SOUND the\n"
-        "recording's first sound is, and checks nothing.\n",
+        "the one before it ends, within 30 ms. With --more-follows other sounds may follow\n"
+        "the last SOUND after a pause: it is measured only up to 0.25 s past its file's end.\n"
+        "With --identify it names the SOUND the recording's first sound is, and checks\n"
+        "nothing.\n",
         stderr);
 }
 
@@ -75,13 +82,19 @@ int identify(const Frames& recording, const std::vector<Expected>& sounds) {
     return 0;
 }
 
-int check(const Frames& recording, const std::vector<Expected>& sounds, bool followsAtEnd) {
+struct CheckOptions {
+    bool followsAtEnd = false;
+    bool moreFollows = false;
+};
+
+int check(const Frames& recording, const std::vector<Expected>& sounds, CheckOptions options) {
     std::vector<Frames> expected;
     expected.reserve(sounds.size());
     for (const Expected& sound : sounds) {
         expected.push_back(sound.frames);
     }
-    const std::vector<HeardSound> heard = hearInTurn(recording, expected);
+    const std::vector<HeardSound> heard = hearInTurn(
+        recording, expected, options.moreFollows ? std::optional(kLastReachSeconds) : std::nullopt);
     bool whole = true;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const std::string name = baseName(sounds[i].name);
@@ -102,7 +115,8 @@ int check(const Frames& recording, const std::vector<Expected>& sounds, bool fol
             const double previousLength = expected[i - 1].seconds(expected[i - 1].count());
             std::printf(", %.1f ms after the start of the one before it (which lasts %.1f ms)",
                         1000 * after, 1000 * previousLength);
-            if (followsAtEnd && std::abs(after - previousLength) > kFollowToleranceSeconds) {
+            if (options.followsAtEnd &&
+                std::abs(after - previousLength) > kFollowToleranceSeconds) {
                 faults.push_back("it does not start where the one before it ends");
             }
         }
@@ -119,18 +133,23 @@ int check(const Frames& recording, const std::vector<Expected>& sounds, bool fol
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool followsAtEnd = false;
+    CheckOptions options;
     bool identifying = false;
     while (!arguments.empty() && arguments.front().rfind("--", 0) == 0) {
-        followsAtEnd = followsAtEnd || arguments.front() == "--follows-at-end";
-        identifying = identifying || arguments.front() == "--identify";
-        if (arguments.front() != "--follows-at-end" && arguments.front() != "--identify") {
+        const std::string& option = arguments.front();
+        if (option == "--follows-at-end") {
+            options.followsAtEnd = true;
+        } else if (option == "--more-follows") {
+            options.moreFollows = true;
+        } else if (option == "--identify") {
+            identifying = true;
+        } else {
             usage();
             return 2;
         }
         arguments.erase(arguments.begin());
     }
-    if (arguments.size() < 2 || (followsAtEnd && identifying)) {
+    if (arguments.size() < 2 || (identifying && (options.followsAtEnd || options.moreFollows))) {
         usage();
         return 2;
     }
@@ -148,5 +167,5 @@ int main(int argc, char** argv) {
         }
         sounds.push_back(std::move(*sound));
     }
-    return identifying ? identify(recording, sounds) : check(recording, sounds, followsAtEnd);
+    return identifying ? identify(recording, sounds) : check(recording, sounds, options);
 }
