@@ -46,9 +46,19 @@ async function idleTime(): Promise<void> {
   }
 }
 
-// Runs `tasks` in order in idle periods; a task that fails is passed over, as its work is then
-// simply done when it is first needed.
+// Resolves once the page has loaded what its first frame shows and that frame is drawn: idle
+// time comes before that as well, while the pictures and fonts are still on their way.
+async function firstFrameDrawn(): Promise<void> {
+  if (document.readyState !== "complete") {
+    await new Promise((resolve) => window.addEventListener("load", resolve, { once: true }));
+  }
+  await new Promise((resolve) => window.requestAnimationFrame(() => window.setTimeout(resolve, 0)));
+}
+
+// Runs `tasks` in order in idle periods after the first frame; a task that fails is passed over,
+// as its work is then simply done when it is first needed.
 export async function doAhead(tasks: Task[]): Promise<void> {
+  await firstFrameDrawn();
   for (const task of tasks) {
     await idleTime();
     try {
