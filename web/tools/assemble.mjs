@@ -8,7 +8,6 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { basename, dirname, join, relative } from "node:path";
-import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
 const { values: options } = parseArgs({
@@ -47,22 +46,7 @@ await esbuild.build({
   logLevel: "warning",
 });
 copy(join(module, "lember-core.wasm"), "lember-core.wasm");
-
-// The layout tables, from the core itself run under Node, name the scenery pictures that the
-// first frame draws: the page's head preloads them, so that they arrive while the module loads
-// rather than after it has built the controls.
-const createCore = (await import(pathToFileURL(join(module, "lember-core.mjs")).href)).default;
-const core = await createCore({ wasmBinary: readFileSync(join(module, "lember-core.wasm")) });
-const layout = JSON.parse(core.UTF8ToString(core._lember_layout()));
-const preloads = [layout.topPicture, layout.bottomPicture].map(({ file, file2x }) =>
-  `<link rel="preload" as="image" href="pictures/${file}" ` +
-  `imagesrcset="pictures/${file} 1x, pictures/${file2x} 2x" fetchpriority="high">\n`);
-const page = readFileSync(join(web, "index.html"), "utf8");
-const stylesheet = '<link rel="stylesheet" href="style.css">\n';
-if (!page.includes(stylesheet)) {
-  throw new Error("index.html has no style sheet link to put the preloads after");
-}
-writeFileSync(join(out, "index.html"), page.replace(stylesheet, stylesheet + preloads.join("")));
+copy(join(web, "index.html"), "index.html");
 copy(join(web, "style.css"), "style.css");
 
 const pictures = join(root, "assets/pictures");
