@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -113,6 +114,34 @@ std::optional<std::string> ModuleFile::check(const std::string& path) {
         loadName_ = viaDescriptor;
     }
     return std::nullopt;
+}
+
+Outcome<void*, std::string> loadModuleEntry(const std::string& modulePath, const char* entry) {
+    // A bare name is the loader's to find among the system's libraries; a path is checked first,
+    // so that a damaged file is refused here rather than met inside the loader.
+    std::optional<ModuleFile> file;
+    if (modulePath.find('/') != std::string::npos) {
+        file.emplace(modulePath);
+        if (file->reason()) {
+            return *file->reason();
+        }
+    }
+    // Never closed: see the header. RTLD_LOCAL keeps the module's libraries out of the way of
+    // anything loaded later.
+    void* module =
+        dlopen(file ? file->loadName().c_str() : modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* error = dlerror();
+        return std::string(error != nullptr ? error : "cannot be loaded");
+    }
+    if (file) {
+        file->keepOpen();
+    }
+    void* found = dlsym(module, entry);
+    if (found == nullptr) {
+        return std::string("has no ") + entry;
+    }
+    return found;
 }
 
 } // namespace lember

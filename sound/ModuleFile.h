@@ -6,6 +6,8 @@
 // the module's name blocks the loader, which holds its lock while it waits, so every other thread
 // that loads a library (the window's, for an image plugin) waits with it.
 
+#include "sound/Outcome.h"
+
 #include <optional>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     // The name under which the loader opens this very file again, not whatever lies at the path
     // by then: its descriptor in /proc when there is one, else the path itself.
     const std::string& loadName() const { return loadName_; }
+    // Leaves the descriptor open for the rest of the process, once the module is loaded under
+    // loadName(): the loader knows a loaded module by that name, and another module opened under
+    // the same descriptor's number would be taken for it.
+    void keepOpen() { descriptor_ = -1; }
 
 private:
     std::optional<std::string> check(const std::string& path);
@@ -34,5 +40,11 @@ private:
     std::optional<std::string> reason_;
     std::string loadName_;
 };
+
+// Loads the module at `modulePath` (checked first when it is a path, found among the system's
+// libraries when it is a bare name) and finds its entry point `entry`, or says why it cannot. The
+// module is never unloaded: what it makes may outlive the caller. Loading the same module again
+// gives the same copy.
+Outcome<void*, std::string> loadModuleEntry(const std::string& modulePath, const char* entry);
 
 } // namespace lember

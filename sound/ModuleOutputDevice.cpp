@@ -4,8 +4,6 @@
 #include "sound/SoundModule.h"
 
 #include <cstdio>
-#include <dlfcn.h>
-#include <optional>
 
 namespace lember {
 
@@ -23,29 +21,12 @@ std::unique_ptr<OutputDevice> ModuleOutputDevice::load() {
         messages_("sound module " + modulePath_ + ": " + reason + "; playing no sound");
         return nullptr;
     };
-    // A bare name is the loader's to find among the system's libraries; a path is checked first,
-    // so that a damaged file is refused here rather than met inside the loader.
-    std::optional<ModuleFile> file;
-    if (modulePath_.find('/') != std::string::npos) {
-        file.emplace(modulePath_);
-        if (file->reason()) {
-            return refuse(*file->reason());
-        }
-    }
-    // Never closed: see the header. RTLD_LOCAL keeps the module's libraries out of the way of
-    // anything loaded later.
-    void* module =
-        dlopen(file ? file->loadName().c_str() : modulePath_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* error = dlerror();
-        return refuse(error != nullptr ? error : "cannot be loaded");
-    }
-    void* entry = dlsym(module, kOutputDeviceMaker);
-    if (entry == nullptr) {
-        return refuse(std::string("has no ") + kOutputDeviceMaker);
+    auto entry = loadModuleEntry(modulePath_, kOutputDeviceMaker);
+    if (!entry) {
+        return refuse(entry.refusal());
     }
     // POSIX guarantees that a function's address from dlsym converts back to its type.
-    const auto make = reinterpret_cast<OutputDeviceMaker>(entry);
+    const auto make = reinterpret_cast<OutputDeviceMaker>(*entry);
     OutputDevice* device = make();
     if (device == nullptr) {
         return refuse("made no output device");

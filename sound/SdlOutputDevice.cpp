@@ -1,16 +1,11 @@
 #include "sound/SdlOutputDevice.h"
 
-#include "content/Program.h"
 #include "sound/ClipConversion.h"
+#include "sound/SdlAudio.h"
 
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-
-#ifdef __linux__
-#include <dlfcn.h>
-#endif
 
 namespace lember {
 
@@ -19,37 +14,6 @@ namespace {
 constexpr int kPreferredRate = 44100;
 constexpr int kPreferredChannels = 2;
 constexpr Uint16 kBufferFrames = 512;
-
-// SDL's audio subsystem is started and stopped for the whole process; two players (a new one
-// while an old one's thread still closes its device) take turns.
-std::mutex& subsystemLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-#ifdef __linux__
-extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA writes its own complaints to standard error, eight lines of them when there is no sound
-// card, before SDL moves on to another driver. SDL loads the library by name at run time; loaded
-// here first, the same copy keeps a handler that says nothing. The library stays loaded.
-void silenceAlsa() {
-    static const bool silenced = [] {
-        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return false;
-        }
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        const auto setHandler =
-            reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
-        return setHandler != nullptr && setHandler(&ignoreAlsaMessage) == 0;
-    }();
-    static_cast<void>(silenced);
-}
-#else
-void silenceAlsa() {}
-#endif
 
 // SDL asks a PulseAudio server to hold no more than one buffer of the stream (512 frames, 12 ms),
 // and the server then shrinks its own output's latency to a quarter of that. Any wait of the
@@ -72,12 +36,9 @@ SdlOutputDevice::~SdlOutputDevice() {
 }
 
 std::optional<OutputDevice::Description> SdlOutputDevice::open(Render render) {
-    const std::lock_guard guard(subsystemLock());
+    const std::lock_guard guard(sdlAudioLock());
     render_ = std::move(render);
-    // Without this SDL takes over SIGINT and SIGTERM, and the program could no longer be stopped.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program::kName);
-    silenceAlsa();
+    prepareSdlAudio();
     askPulseAudioForRoom();
     if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
         return std::nullopt;
@@ -132,19 +93,14 @@ bool SdlOutputDevice::openWithDriver(const char* driver) {
 }
 
 void SdlOutputDevice::close() {
-    const std::lock_guard guard(subsystemLock());
+    const std::lock_guard guard(sdlAudioLock());
     if (deviceId_ != 0) {
         SDL_CloseAudioDevice(deviceId_);
         deviceId_ = 0;
     }
     if (audioInitialised_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        releaseSdlAudio();
         audioInitialised_ = false;
-        // The program uses SDL for nothing else; once no part of it is in use, SDL_Quit also
-        // frees the hints set above.
-        if (SDL_WasInit(0) == 0) {
-            SDL_Quit();
-        }
     }
 }
 

@@ -1,7 +1,8 @@
-// The SDL sound module: the SDL output device behind the module entry point of SoundModule.h. The
-// program loads it when its sound is first needed, so SDL and the libraries it brings are not
-// part of the program's start.
+// The SDL sound module: the SDL output device behind the module entry point of SoundModule.h, and
+// the SDL microphone behind that of InputDevice.h. The program loads it when its sound is first
+// needed, so SDL and the libraries it brings are not part of the program's start.
 
+#include "sound/SdlInputDevice.h"
 #include "sound/SdlOutputDevice.h"
 #include "sound/SoundModule.h"
 
@@ -15,3 +16,9 @@ extern "C" __attribute__((visibility("default"))) lember::OutputDevice* lemberMa
 
 // The entry point has the type the loader expects.
 static_assert(std::is_same_v<decltype(&lemberMakeOutputDeviceV1), lember::OutputDeviceMaker>);
+
+extern "C" __attribute__((visibility("default"))) lember::InputDevice* lemberMakeInputDeviceV1() {
+    return new (std::nothrow) lember::SdlInputDevice();
+}
+
+static_assert(std::is_same_v<decltype(&lemberMakeInputDeviceV1), lember::InputDeviceMaker>);
