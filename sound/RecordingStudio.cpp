@@ -76,13 +76,13 @@ void RecordingStudio::offer(const WaveClip& recorded) {
     offer_ = Offer{processTake(recorded), SoundSource::Recorded};
 }
 
-Failure RecordingStudio::offerFile(std::string_view fileName, std::span<const std::uint8_t> bytes) {
-    const WaveReading wave = parseWave(bytes);
-    if (!wave) {
-        return "Файл «" + std::string(fileName) +
-               "» не принят: " + waveFaultText(wave.refusal().fault) + ".";
+Failure RecordingStudio::offerFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                                   SoundDecoder* decoder) {
+    const Outcome<WaveClip, std::string> clip = readSoundFile(fileName, bytes, decoder);
+    if (!clip) {
+        return clip.refusal();
     }
-    offer_ = Offer{processTake(*wave), SoundSource::Imported};
+    offer_ = Offer{processTake(*clip), SoundSource::Imported};
     return std::nullopt;
 }
 

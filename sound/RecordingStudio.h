@@ -6,6 +6,7 @@
 // draw this and forward the person's keys and clicks to it; the microphone and the speakers are
 // theirs.
 
+#include "sound/SoundFileImport.h"
 #include "sound/TakeProcessing.h"
 #include "sound/VoiceShelf.h"
 
@@ -46,9 +47,11 @@ public:
 
     // A take from the microphone, processed; it is on offer until kept or dropped.
     void offer(const WaveClip& recorded);
-    // A file for the chosen sound: any wave the program plays, processed as a take. A file that
-    // is none is refused with a sentence naming it, and the offer stays as it was.
-    Failure offerFile(std::string_view fileName, std::span<const std::uint8_t> bytes);
+    // A file for the chosen sound, processed as a take: any wave the program plays, or a file
+    // the platform's decoder reads (see SoundFileImport.h). A file that is neither is refused
+    // with a sentence naming it, and the offer stays as it was.
+    Failure offerFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
+                      SoundDecoder* decoder = nullptr);
     const std::optional<Offer>& offered() const { return offer_; }
 
     // Keeps the take on offer as the chosen sound and moves to the next; nothing happens, and

@@ -8,7 +8,7 @@ set -euo pipefail
 # file helps dpkg-shlibdeps list the Debian package's libraries (cpack -G DEB).
 build_and_run=(
     build-essential cmake file
-    qt6-base-dev libsdl2-dev zlib1g-dev
+    qt6-base-dev libsdl2-dev zlib1g-dev libsndfile1-dev
     fonts-liberation2 fonts-wine
 )
 tests_and_checks=(
