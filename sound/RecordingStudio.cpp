@@ -78,7 +78,7 @@ void RecordingStudio::offer(const WaveClip& recorded) {
 
 Failure RecordingStudio::offerFile(std::string_view fileName, std::span<const std::uint8_t> bytes,
                                    SoundDecoder* decoder) {
-    const Outcome<WaveClip, std::string> clip = readSoundFile(fileName, bytes, decoder);
+    const Outcome<WaveClip, std::string> clip = decodeSoundFile(fileName, bytes, decoder);
     if (!clip) {
         return clip.refusal();
     }

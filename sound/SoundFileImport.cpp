@@ -113,9 +113,9 @@ SoundFileFormat sniffSoundFileFormat(std::span<const std::uint8_t> bytes) {
     return SoundFileFormat::Unknown;
 }
 
-Outcome<WaveClip, std::string> readSoundFile(std::string_view fileName,
-                                             std::span<const std::uint8_t> bytes,
-                                             SoundDecoder* decoder) {
+Outcome<WaveClip, std::string> decodeSoundFile(std::string_view fileName,
+                                               std::span<const std::uint8_t> bytes,
+                                               SoundDecoder* decoder) {
     const SoundFileFormat format = sniffSoundFileFormat(bytes);
     if (format == SoundFileFormat::Wave) {
         WaveReading wave = parseWave(bytes);

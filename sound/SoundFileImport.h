@@ -56,8 +56,8 @@ public:
 // The file `fileName` (only named in what is said) as a clip the take processing accepts: of a
 // sample rate, channel count and length a wave file may have. Refused with one sentence that names
 // the file, and the format when no decoder here reads it.
-Outcome<WaveClip, std::string> readSoundFile(std::string_view fileName,
-                                             std::span<const std::uint8_t> bytes,
-                                             SoundDecoder* decoder);
+Outcome<WaveClip, std::string> decodeSoundFile(std::string_view fileName,
+                                               std::span<const std::uint8_t> bytes,
+                                               SoundDecoder* decoder);
 
 } // namespace lember

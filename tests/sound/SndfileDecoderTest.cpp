@@ -58,7 +58,7 @@ TEST(SndfileDecoder, ReadsThePhonesFormatsAsTheToneTheyHold) {
         ASSERT_EQ(sniffSoundFileFormat(bytes), test.format);
         SndfileDecoder decoder;
         ASSERT_TRUE(decoder.reads(test.format));
-        const auto clip = readSoundFile("tone", bytes, &decoder);
+        const auto clip = decodeSoundFile("tone", bytes, &decoder);
         ASSERT_TRUE(clip) << clip.refusal();
         EXPECT_EQ(clip->sampleRate, test.rate);
         EXPECT_EQ(clip->channels, test.channels);
@@ -89,13 +89,13 @@ TEST(SndfileDecoder, ADamagedOrForeignFileIsRefusedByItsFormatsName) {
     SndfileDecoder decoder;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const auto clip = readSoundFile("буква", test.bytes, &decoder);
+        const auto clip = decodeSoundFile("буква", test.bytes, &decoder);
         ASSERT_FALSE(clip);
         EXPECT_NE(clip.refusal().find(test.refusalPart), std::string::npos) << clip.refusal();
     }
     // Cut in the middle, a FLAC gives what it holds or a refusal, and never more than was there.
     std::vector<std::uint8_t> half(flac.begin(), flac.begin() + flac.size() / 2);
-    const auto clip = readSoundFile("буква", half, &decoder);
+    const auto clip = decodeSoundFile("буква", half, &decoder);
     if (clip) {
         EXPECT_LE(clip->frames(), 11025u);
     }
@@ -109,7 +109,7 @@ TEST(SndfileDecoder, TheLibraryIsLoadedOnlyAtTheFirstFileAndAMissingOneNamesTheF
     const auto flac = encodedTone(folder, "flac", 22050, 1, 0.5);
 
     SndfileDecoder missing("libsndfile-that-is-not-installed.so.1");
-    const auto refused = readSoundFile("буква.flac", flac, &missing);
+    const auto refused = decodeSoundFile("буква.flac", flac, &missing);
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.refusal().find("формат FLAC на этом компьютере не читается"),
               std::string::npos)
@@ -117,7 +117,7 @@ TEST(SndfileDecoder, TheLibraryIsLoadedOnlyAtTheFirstFileAndAMissingOneNamesTheF
 
     SndfileDecoder decoder;
     EXPECT_FALSE(libraryMapped());
-    ASSERT_TRUE(readSoundFile("буква.flac", flac, &decoder));
+    ASSERT_TRUE(decodeSoundFile("буква.flac", flac, &decoder));
     EXPECT_TRUE(libraryMapped());
 }
 

@@ -91,7 +91,7 @@ TEST(SoundFileImport, TakesWhatTheDecoderGivesOrSaysWhyNotNamingFileAndFormat) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ScriptedDecoder decoder(test.decoded);
-        const auto read = readSoundFile("буква.flac", test.bytes, &decoder);
+        const auto read = decodeSoundFile("буква.flac", test.bytes, &decoder);
         if (!test.refusalPart) {
             ASSERT_TRUE(read) << read.refusal();
             EXPECT_EQ(read->samples, tone.samples);
@@ -106,18 +106,18 @@ TEST(SoundFileImport, TakesWhatTheDecoderGivesOrSaysWhyNotNamingFileAndFormat) {
 
 TEST(SoundFileImport, ReadsWavesWithoutAnyDecoderAndRefusesTheRestByFormat) {
     const auto wave = fixtures::constantWave(0.5, 0.2, 16000);
-    const auto read = readSoundFile("a.wav", wave, nullptr);
+    const auto read = decodeSoundFile("a.wav", wave, nullptr);
     ASSERT_TRUE(read) << read.refusal();
     EXPECT_EQ(read->sampleRate, 16000);
 
-    const auto broken = readSoundFile("b.wav", bytesOf("RIFF\x24\0\0\0WAVEfmt "sv), nullptr);
+    const auto broken = decodeSoundFile("b.wav", bytesOf("RIFF\x24\0\0\0WAVEfmt "sv), nullptr);
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.refusal().find("«b.wav»"), std::string::npos);
 
-    const auto m4a = readSoundFile("c.m4a",
-                                   bytesOf("\0\0\0\x20"
-                                           "ftypM4A "sv),
-                                   nullptr);
+    const auto m4a = decodeSoundFile("c.m4a",
+                                     bytesOf("\0\0\0\x20"
+                                             "ftypM4A "sv),
+                                     nullptr);
     ASSERT_FALSE(m4a);
     EXPECT_NE(m4a.refusal().find("M4A"), std::string::npos) << m4a.refusal();
 }
