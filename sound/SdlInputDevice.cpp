@@ -41,15 +41,24 @@ std::string sdlError() {
 } // namespace
 
 SdlInputDevice::~SdlInputDevice() {
-    if (deviceId_ != 0) {
-        close();
+    close();
+    const std::lock_guard guard(sdlAudioLock());
+    if (audioStarted_) {
+        releaseSdlAudio();
     }
+}
+
+bool SdlInputDevice::startAudio() {
+    if (!audioStarted_) {
+        prepareSdlAudio();
+        audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return audioStarted_;
 }
 
 std::vector<std::string> SdlInputDevice::microphones() {
     const std::lock_guard guard(sdlAudioLock());
-    prepareSdlAudio();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!startAudio()) {
         return {};
     }
     std::vector<std::string> names;
@@ -65,7 +74,6 @@ std::vector<std::string> SdlInputDevice::microphones() {
         !preferred.empty() && found != names.end()) {
         std::rotate(names.begin(), found, found + 1);
     }
-    releaseSdlAudio();
     return names;
 }
 
@@ -75,12 +83,10 @@ Outcome<InputDevice::Description, std::string> SdlInputDevice::open(const std::s
     if (deviceId_ != 0) {
         return std::string("the microphone is open already");
     }
-    prepareSdlAudio();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!startAudio()) {
         return "the sound service does not start: " + sdlError();
     }
     if (silentDriver()) {
-        releaseSdlAudio();
         return std::string("the sound service is SDL's silent driver, which has no microphone");
     }
     capture_ = std::move(capture);
@@ -100,7 +106,6 @@ Outcome<InputDevice::Description, std::string> SdlInputDevice::open(const std::s
                             &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         std::string reason = sdlError();
-        releaseSdlAudio();
         return (microphone.empty() ? std::string("the default microphone")
                                    : "the microphone " + microphone) +
                " does not open: " + reason;
@@ -108,7 +113,6 @@ Outcome<InputDevice::Description, std::string> SdlInputDevice::open(const std::s
     if (obtained.freq < kMinWaveSampleRate || obtained.freq > kMaxWaveSampleRate ||
         obtained.channels < 1 || obtained.format != AUDIO_F32SYS) {
         SDL_CloseAudioDevice(id);
-        releaseSdlAudio();
         return "the microphone records at " + std::to_string(obtained.freq) +
                " Hz, which no take can keep";
     }
@@ -127,7 +131,6 @@ void SdlInputDevice::close() {
     // Waits for a callback in progress; none comes after it.
     SDL_CloseAudioDevice(deviceId_);
     deviceId_ = 0;
-    releaseSdlAudio();
 }
 
 void SdlInputDevice::deliver(const std::uint8_t* stream, int length) {

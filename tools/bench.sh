@@ -7,7 +7,8 @@
 #          on a private Xvfb display.
 # events:  each user event on the real window, offscreen, repaint included.
 # resize:  entering and leaving fullscreen and resizing on a 1920 x 1080 screen, offscreen.
-# sound:   from a sound request to its first sample at the device, and processing a take.
+# sound:   from a sound request to its first sample at the device, processing a take, and from
+#          a press of "record" to the first captured frame.
 # windows: lember.exe under Wine against a minimal Win32 window of the same shape built with the
 #          same toolchain, and against that window with lember.exe's manifest (common controls 6
 #          and visual styles), by the start-up harness, and the size of lember.exe as shipped (needs
@@ -103,7 +104,14 @@ for benchmark in "${benchmarks[@]}"; do
         "$build"/bin/lember_resize_bench
         ;;
     sound)
-        "$build"/bin/lember_sound_bench
+        "$build"/bin/lember_sound_bench --benchmark_filter=-pressToFirstFrame
+        # Press to first captured frame, from a PulseAudio server of the benchmark's own whose
+        # default input is a null sink's monitor, then from SDL's disk driver reading silence.
+        sh -c '. tests/support/private-pulse.sh; trap pulse_stop EXIT; pulse_start "$1"
+               "$2" --benchmark_filter=pressToFirstFrame' capture "$(realpath "$build")/bench-pulse" \
+            "$build"/bin/lember_sound_bench
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN=/dev/zero "$build"/bin/lember_sound_bench \
+            --benchmark_filter=pressToFirstFrame
         ;;
     windows)
         windows_startup
