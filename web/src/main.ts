@@ -109,14 +109,15 @@ async function start(): Promise<void> {
   }
 
   // After the first frame: the audio context and the cards, then, once the program is kept
-  // offline, the cards' pictures and every sound, each read only from that cache.
+  // offline, every sound and the cards' pictures, each read only from that cache (the sounds
+  // first: a card drawn a moment late is seen less than a sound started late is heard).
   const cards = layout.cards.map((_, i) => i + 1);
   void doAhead([() => sound.prepare(), ...cards.map((n) => () => drawing.prepareCard(n))])
     .then(programKept)
     .then(() =>
       doAhead([
-        ...cards.map((n) => () => drawing.preloadCardPicture(n)),
         ...layout.sounds.map((file) => () => sound.preload(file)),
+        ...cards.map((n) => () => drawing.preloadCardPicture(n)),
       ]),
     );
 }
