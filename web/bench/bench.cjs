@@ -38,6 +38,7 @@ function instrument() {
   AudioBufferSourceNode.prototype.start = function (...args) {
     const c = this.context;
     const bench = window.lemberBench;
+    bench.asked ??= performance.now();
     const started = () => { bench.sound ??= performance.now() + (c.baseLatency + (c.outputLatency || 0)) * 1000; };
     if (c.state === "running") started();
     else c.addEventListener("statechange", () => c.state === "running" && started());
@@ -61,7 +62,8 @@ async function tap(page, n) {
   await new Promise((r) => setTimeout(r, 1500));
   return page.evaluate(() => ({ card: window.lemberBench.shown - window.lemberBench.pressed,
     clickToCard: window.lemberBench.shown - window.lemberBench.clicked,
-    sound: (window.lemberBench.sound ?? NaN) - window.lemberBench.pressed }));
+    sound: (window.lemberBench.sound ?? NaN) - window.lemberBench.pressed,
+    asked: (window.lemberBench.asked ?? NaN) - window.lemberBench.pressed }));
 }
 
 async function visit(browser, url, repeat) {
@@ -99,8 +101,8 @@ async function visit(browser, url, repeat) {
   const later = await tap(page, 30);
   await context.close();
   return { paint: first.paint, bytes: first.bytes, card: press.card, clickToCard: press.clickToCard,
-    sound: press.sound, repeat: again.paint, laterCard: later.card, laterClickToCard: later.clickToCard,
-    laterSound: later.sound };
+    sound: press.sound, asked: press.asked, repeat: again.paint, laterCard: later.card,
+    laterClickToCard: later.clickToCard, laterSound: later.sound, laterAsked: later.asked };
 }
 
 const median = (values) => {
@@ -137,7 +139,8 @@ const median = (values) => {
   row("  from its click", f.clickToCard, p.clickToCard, "ms");
   row("repeat visit, tap to its card", f.laterCard, p.laterCard, "ms");
   row("  from its click", f.laterClickToCard, p.laterClickToCard, "ms");
-  console.log(`${"first tap to its sound's start".padEnd(34)} page ${p.sound.toFixed(1)} ms`);
-  console.log(`${"repeat visit, tap to its sound".padEnd(34)} page ${p.laterSound.toFixed(1)} ms`);
-  console.log("(the sounds' times include the output's latency where the browser reports it)");
+  const sound = (what, start, asked) => console.log(`${what.padEnd(34)} page ${start.toFixed(1)} ms ` +
+    `(asked for at ${asked.toFixed(1)} ms, then the audio context's waking and the output's latency)`);
+  sound("first tap to its sound's start", p.sound, p.asked);
+  sound("repeat visit, tap to its sound", p.laterSound, p.laterAsked);
 })();
