@@ -15,8 +15,8 @@
 #          what tools/build-windows.sh --test installs; BENCH_WINDOWS_BUILD=folder, default
 #          build-bench-windows).
 # web:     the page (tools/build-web.sh) against a floor page in headless Chromium on its phone
-#          profile: first paint, bytes before it, repeat visit, press to card, tap to sound
-#          (RUNS=N visits each, default 5).
+#          profile: first paint, bytes before it, repeat visit, tap to card, tap to sound, on the
+#          first visit and a few seconds into the repeat one (RUNS=N visits each, default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
