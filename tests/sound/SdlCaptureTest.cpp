@@ -133,6 +133,22 @@ TEST(SdlCapture, RecordsThePreparedTakeFrameForFrame) {
     EXPECT_NEAR(fromMicrophone.levelDb, fromFile.levelDb, 0.1);
 }
 
+TEST(SdlCapture, ATakeClosedWhileItRunsLeavesTheMicrophoneFreeForTheNext) {
+    Environment environment;
+    environment.set("SDL_AUDIODRIVER", "disk");
+    environment.set("SDL_DISKAUDIOFILEIN", "/dev/zero");
+    environment.set("SDL_DISKAUDIODELAY", "1");
+    const Said said = std::make_shared<std::vector<std::string>>();
+    for (int take = 0; take < 2; ++take) {
+        SCOPED_TRACE(take);
+        TakeRecorder recorder(moduleMicrophone(LEMBER_SOUND_MODULE, said));
+        ASSERT_EQ(recorder.start(), std::nullopt);
+        ASSERT_TRUE(eventually([&] { return recorder.framesCaptured() > 4096; }));
+        // Gone with the take still running, as when the studio is closed mid-take.
+    }
+    EXPECT_TRUE(said->empty()) << said->front();
+}
+
 TEST(SdlCapture, WithoutACaptureDriverThereIsNoMicrophone) {
     Environment environment;
     environment.set("SDL_AUDIODRIVER", "dummy");
