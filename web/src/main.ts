@@ -28,6 +28,9 @@ function showFailure(sentence: string): void {
 async function start(): Promise<void> {
   const core = await Core.load();
   const layout = core.layout();
+  // Reading the window's size lays the page out: read first, while the page is still empty, it
+  // does not lay out every control a first time before they are placed.
+  const viewport = { width: window.innerWidth, height: window.innerHeight };
   const host = document.getElementById("app") as HTMLElement;
   const sound = new SoundOutput(core, (file) => fetchBytes(`sounds/${file}`));
 
@@ -89,9 +92,7 @@ async function start(): Promise<void> {
 
   // The menu bar's height is the style sheet's (--menu-height, wide or upright), read without
   // laying the page out: a layout forced here before the controls are placed would be done twice.
-  const arrange = () => {
-    const width = window.innerWidth;
-    const height = window.innerHeight;
+  const arrange = ({ width, height } = { width: window.innerWidth, height: window.innerHeight }) => {
     let arrangement = core.arrangement(width, height);
     document.body.classList.toggle("upright", arrangement.upright);
     const menuHeight = parseFloat(getComputedStyle(document.body).getPropertyValue("--menu-height"));
@@ -100,8 +101,8 @@ async function start(): Promise<void> {
     }
     drawing.arrange(arrangement, menuHeight, window.devicePixelRatio);
   };
-  window.addEventListener("resize", arrange);
-  arrange();
+  window.addEventListener("resize", () => arrange());
+  arrange(viewport);
   document.body.classList.add("ready");
 
   if ("serviceWorker" in navigator && location.protocol !== "file:") {
