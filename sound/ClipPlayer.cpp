@@ -285,6 +285,8 @@ struct ClipPlayer::Shared {
     void run();
     Sound alertSound() const;
     Sound load(const LoadRequest& request);
+    // A decoded clip in the device's format; `refuse` gives the sound for one it cannot take.
+    template <typename Refuse> Sound loaded(const WaveClip& clip, const Refuse& refuse);
     void deliver(std::uint64_t number, Sound sound);
     WaitEnd awaitReady(std::uint64_t number, Clock::time_point deadline, const Hook& keepWaiting,
                        Sound& sound);
@@ -335,6 +337,9 @@ ClipPlayer::Sound ClipPlayer::Shared::alertSound() const {
 }
 
 ClipPlayer::Sound ClipPlayer::Shared::load(const LoadRequest& request) {
+    if (request.clip) {
+        return loaded(*request.clip, [this](const std::string&) { return alertSound(); });
+    }
     const std::optional<FoundSoundFile> found =
         readSoundFile(request.fileName, request.folders, kMaxWaveFileBytes);
     if (!found) {
@@ -351,11 +356,16 @@ ClipPlayer::Sound ClipPlayer::Shared::load(const LoadRequest& request) {
     if (!clip) {
         return refuse(clip.refusal().reason);
     }
-    const Clock::duration clipLength = length(clip->frames(), clip->sampleRate);
+    return loaded(*clip, refuse);
+}
+
+template <typename Refuse>
+ClipPlayer::Sound ClipPlayer::Shared::loaded(const WaveClip& clip, const Refuse& refuse) {
+    const Clock::duration clipLength = length(clip.frames(), clip.sampleRate);
     if (!gate.hasDevice()) {
         return {{}, clipLength};
     }
-    auto converted = device->convert(*clip);
+    auto converted = device->convert(clip);
     if (!converted) {
         return refuse(converted.refusal());
     }
@@ -463,6 +473,22 @@ void ClipPlayer::playAndWait(Sound sound) {
         2 * length(static_cast<std::size_t>(output.bufferFrames), output.sampleRate) + kSyncSlack;
     const std::uint64_t id = shared.mixing.start(std::move(sound.samples));
     shared.mixing.waitFinished(id, deadline, keepWaiting_);
+}
+
+void ClipPlayer::setFolders(SoundFolders folders) {
+    folders_ = std::move(folders);
+}
+
+void ClipPlayer::playFrom(const std::string& fileName, const SoundFolders& folders) {
+    if (thread_.joinable()) {
+        shared_->requests.post(fileName, PinnedFolders(folders));
+    }
+}
+
+void ClipPlayer::playClip(WaveClip clip) {
+    if (thread_.joinable()) {
+        shared_->requests.post(std::make_shared<const WaveClip>(std::move(clip)));
+    }
 }
 
 void ClipPlayer::setWaitHook(std::function<bool()> keepWaiting) {

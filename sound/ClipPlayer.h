@@ -60,6 +60,15 @@ public:
     void play(const std::string& fileName, PlayMode mode) override;
     void setWaitHook(std::function<bool()> keepWaiting) override;
 
+    // Where the requests from now on look for their files: a voice chosen while the program runs
+    // is heard from the next press on.
+    void setFolders(SoundFolders folders);
+    const SoundFolders& folders() const { return folders_; }
+    // Plays a file from these folders alone (the program's own sound as a model), or a sound held
+    // in memory (a take not yet kept); both asynchronously, as the newest request.
+    void playFrom(const std::string& fileName, const SoundFolders& folders);
+    void playClip(WaveClip clip);
+
     // For tests and measurements; each first waits, without a limit, for the device to have
     // opened or failed to. The device, its driver empty when none could be opened at all:
     const Output& device() const;

@@ -5,13 +5,21 @@
 namespace lember {
 
 std::uint64_t LoadRequests::post(std::string fileName, PinnedFolders folders, PlayMode mode) {
+    return post(LoadRequest{0, std::move(fileName), std::move(folders), mode, nullptr});
+}
+
+std::uint64_t LoadRequests::post(std::shared_ptr<const WaveClip> clip) {
+    return post(LoadRequest{0, {}, {}, PlayMode::Asynchronous, std::move(clip)});
+}
+
+std::uint64_t LoadRequests::post(LoadRequest request) {
     std::uint64_t number = 0;
     std::optional<LoadRequest> replaced; // freed after the lock is let go
     {
         const std::lock_guard guard(lock_);
         number = ++latest_;
-        replaced = std::exchange(
-            waiting_, LoadRequest{number, std::move(fileName), std::move(folders), mode});
+        request.number = number;
+        replaced = std::exchange(waiting_, std::move(request));
     }
     posted_.notify_one();
     return number;

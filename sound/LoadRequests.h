@@ -6,10 +6,12 @@
 // isLatest before it hands the sound on. Safe to use from any thread.
 
 #include "sound/SoundLookup.h"
+#include "sound/WaveFile.h"
 #include "trainer/SoundCues.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +24,8 @@ struct LoadRequest {
     // Where to look, pinned when the request was made.
     PinnedFolders folders;
     PlayMode mode = PlayMode::Asynchronous;
+    // A sound held in memory (a take not yet kept), played in place of any file.
+    std::shared_ptr<const WaveClip> clip;
 };
 
 class LoadRequests {
@@ -29,6 +33,8 @@ public:
     // Makes this the one waiting request, in place of any other; returns its number.
     std::uint64_t post(std::string fileName, PinnedFolders folders,
                        PlayMode mode = PlayMode::Asynchronous);
+    // The same for a sound held in memory, always asynchronous.
+    std::uint64_t post(std::shared_ptr<const WaveClip> clip);
 
     // Drops the waiting request and makes every request taken so far stale; returns a number
     // that is the latest until the next post or supersede. For a sound the caller plays itself,
@@ -45,6 +51,8 @@ public:
     void stop();
 
 private:
+    std::uint64_t post(LoadRequest request);
+
     mutable std::mutex lock_;
     std::condition_variable posted_;
     std::optional<LoadRequest> waiting_;

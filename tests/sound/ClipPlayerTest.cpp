@@ -254,6 +254,28 @@ TEST_P(ChannelCountTest, AClipIsHeardWholeAndAtItsOwnLength) {
 INSTANTIATE_TEST_SUITE_P(Devices, ChannelCountTest, testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "Mono" : "Stereo"; });
 
+// The studio's three calls: a voice chosen while the program runs is heard from the next request,
+// a model comes from the folders named with it alone, and a take is played from memory.
+TEST_F(ClipPlayerTest, FoldersChangedWhileRunningAModelAndATakeAreEachHeard) {
+    const std::filesystem::path voice = root_.make("voice");
+    TempFolder::write(share_ / "1z5.wav", fixtures::constantWave(0.5, 0.1));
+    TempFolder::write(voice / "1z5.wav", fixtures::constantWave(0.25, 0.1));
+    makePlayer(SoundFolders{{share_}});
+    player_->setFolders(SoundFolders{{voice, share_}});
+    player_->play("1z5.wav", PlayMode::Synchronous);
+    EXPECT_TRUE(levelHeard(
+        control_->heardOnce([](const auto& so) { return levelHeard(so, 0.25f); }), 0.25f));
+
+    player_->playFrom("1z5.wav", SoundFolders{{share_}});
+    EXPECT_TRUE(
+        levelHeard(control_->heardOnce([](const auto& so) { return levelHeard(so, 0.5f); }), 0.5f));
+
+    player_->playClip(WaveClip{kRate, 1, std::vector<float>(kRate / 10, 0.125f)});
+    EXPECT_TRUE(levelHeard(
+        control_->heardOnce([](const auto& so) { return levelHeard(so, 0.125f); }), 0.125f));
+    EXPECT_TRUE(messages().empty());
+}
+
 // Made in place of a sound file; returns why it could not be made, or nothing.
 struct HostileFile {
     std::string name;
