@@ -50,6 +50,35 @@ struct StudioTexts {
     std::string_view microphoneRefused; // the system's reason follows it
     std::string_view alreadyRecording;
     std::string_view close;
+
+    // Until there is a voice, nothing can be kept: the one sentence shown instead.
+    std::string_view noVoice;
+    // The questions the voice buttons ask.
+    std::string_view newVoiceQuestion;
+    std::string_view renameQuestion;
+    std::string_view removeQuestion; // the voice's name follows
+    std::string_view importNameQuestion;
+    std::string_view fromArchive; // the import button's two ways
+    std::string_view fromFolder;
+    std::string_view archiveFilter; // the file dialogs' filters
+    std::string_view soundFilter;
+    // Said after an action, in the window's message line.
+    std::string_view speaking;   // "Тренажёр говорит голосом «…»"
+    std::string_view exported;   // "Голос сохранён в …"
+    std::string_view importedAs; // "Загружен голос …"
+    // The About box's line for the voice in use: the voice, then its speaker when the card names
+    // one.
+    std::string_view aboutVoice;
+    std::string_view aboutSpeaker;
+
+    // "Запись: -25 дБ, после выравнивания -17 дБ": the take's level as recorded, then as kept.
+    std::string_view levelled;
+    std::string_view decibels; // after a number
+    // "Файл «…» не прочитан: …": a file the person chose could not be read whole.
+    std::string_view fileNamed;
+    std::string_view archiveNamed;
+    std::string_view notRead;
+    std::string_view cancel;
 };
 
 inline constexpr StudioTexts kStudioTexts{
@@ -85,6 +114,26 @@ inline constexpr StudioTexts kStudioTexts{
                          "файлов. Причина: ",
     .alreadyRecording = "Запись уже идёт: сначала остановите её.",
     .close = "Закрыть",
+    .noVoice = "Чтобы записывать, создайте голос: «Новый голос…».",
+    .newVoiceQuestion = "Как назвать новый голос?",
+    .renameQuestion = "Новое имя голоса:",
+    .removeQuestion = "Удалить голос со всеми его звуками? ",
+    .importNameQuestion = "Под каким именем сохранить загруженный голос?",
+    .fromArchive = "Из архива (.zip)…",
+    .fromFolder = "Из папки…",
+    .archiveFilter = "Архив голоса (*.zip)",
+    .soundFilter = "Звук (*.wav)",
+    .speaking = "Тренажёр говорит голосом ",
+    .exported = "Голос сохранён: ",
+    .importedAs = "Загружен голос ",
+    .aboutVoice = "Голос: ",
+    .aboutSpeaker = ", говорит ",
+    .levelled = ", после выравнивания ",
+    .decibels = " дБ",
+    .fileNamed = "Файл ",
+    .archiveNamed = "Архив ",
+    .notRead = " не прочитан: его нет, он недоступен или слишком велик.",
+    .cancel = "Отмена",
 };
 
 } // namespace lember

@@ -208,6 +208,9 @@ struct AboutLayout {
     LabelLook secondAuthor;
     LabelLook contact;
     ButtonLook ok;
+    // The voice the trainer speaks with and its speaker, under the purpose; shown only when a
+    // voice is chosen.
+    LabelLook voiceInUse;
 };
 
 inline constexpr AboutLayout kAboutLayout{
@@ -239,6 +242,7 @@ inline constexpr AboutLayout kAboutLayout{
     .secondAuthor = {"", {53, 161}, {kMsSansSerif, 11, false}, TextColour::WindowText, {192, 26}},
     .contact = {"", {206, 180}, {kMsSansSerif, 11, true}, TextColour::WindowText, {88, 13}},
     .ok = {"OK", {133, 223, 75, 25}, {kMsSansSerif, 11, false}},
+    .voiceInUse = {"", {18, 109}, {kMsSansSerif, 11, false}, TextColour::WindowText, {281, 16}},
 };
 
 } // namespace lember
