@@ -1,7 +1,9 @@
 #include "win32/AboutDialog.h"
 
 #include "content/Program.h"
+#include "content/StudioTexts.h"
 #include "content/WindowLayout.h"
+#include "sound/VoiceShelf.h"
 #include "sound/WideText.h"
 #include "ui/AboutCredits.h"
 #include "win32/ErrorBox.h"
@@ -25,6 +27,22 @@ struct EmptyDialogTemplate {
     WORD windowClass = 0;
     WORD title = 0;
 };
+
+// "Голос: «…», говорит …" for the voice the settings choose, when it is on the shelf; nothing
+// otherwise.
+std::wstring voiceInUseText(const UserFolders& folders) {
+    const std::optional<std::string> voice = readChosenVoice(folders.settings);
+    const VoiceShelf shelf(folders.voices);
+    if (!voice || folders.voices.empty() || !shelf.has(*voice)) {
+        return {};
+    }
+    std::string text = std::string(kStudioTexts.aboutVoice) + "«" + *voice + "»";
+    const auto card = shelf.card(*voice);
+    if (card && !card->speaker.empty()) {
+        text += std::string(kStudioTexts.aboutSpeaker) + card->speaker;
+    }
+    return wideText(text);
+}
 
 // The caption ("Руководитель: ") and the name, or nothing when the build names nobody.
 std::wstring credit(const LabelLook& look, std::string_view person) {
@@ -91,6 +109,7 @@ INT_PTR AboutDialog::dispatch(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void AboutDialog::onInitDialog() {
+    voiceInUse_ = voiceInUseText(userFolders_);
     dpi_ = windowDpi(dialog_);
     scale_ = dpi_.scale();
     const AboutLayout& layout = kAboutLayout;
@@ -170,6 +189,9 @@ void AboutDialog::paint(HDC dc) {
     label(layout.firstAuthor, credit(layout.firstAuthor, credits::kFirstAuthor));
     label(layout.secondAuthor, credit(layout.secondAuthor, credits::kSecondAuthor));
     label(layout.contact, credit(layout.contact, credits::kContact));
+    if (!voiceInUse_.empty()) {
+        label(layout.voiceInUse, voiceInUse_);
+    }
 }
 
 void AboutDialog::onCommand(int id) {

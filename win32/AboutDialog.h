@@ -6,11 +6,13 @@
 // Enter and the close box close it; it has no cancel button, so Escape does not. The dialog
 // paints its panel, picture and texts itself; its dialog procedure only dispatches.
 
+#include "sound/UserFolders.h"
 #include "win32/DesignedFonts.h"
 #include "win32/Dpi.h"
 #include "win32/Pictures.h"
 
 #include <optional>
+#include <string>
 #include <windows.h>
 
 namespace lember::win32 {
@@ -24,6 +26,10 @@ public:
     // Shows the dialog over `owner`, which takes no input meanwhile, and returns when it closes.
     // Timer messages of the owner are still delivered while it is up.
     void showModal(HWND owner);
+
+    // Where the voice the trainer speaks with is told; the dialog names it and its speaker when
+    // one is chosen, and shows nothing more otherwise.
+    void setUserFolders(UserFolders folders) { userFolders_ = std::move(folders); }
 
     void onOkClicked();
 
@@ -48,6 +54,8 @@ private:
     Dpi dpi_;
     Scale scale_;
     std::optional<POINT> lastPlace_; // where the dialog was when it last closed
+    UserFolders userFolders_;
+    std::wstring voiceInUse_; // read each time the dialog opens
 };
 
 } // namespace lember::win32

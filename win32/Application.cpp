@@ -1,6 +1,7 @@
 #include "win32/Application.h"
 
 #include "sound/UserFolders.h"
+#include "sound/WaveInDevice.h"
 #include "sound/WaveOutSoundPlayer.h"
 #include "trainer/DeferredSoundPlayer.h"
 #include "win32/AboutDialog.h"
@@ -11,6 +12,7 @@
 #include "win32/MainWindow.h"
 #include "win32/NewerFunctions.h"
 #include "win32/Pictures.h"
+#include "win32/StudioWindow.h"
 
 #include <commctrl.h>
 
@@ -18,9 +20,12 @@ namespace lember::win32 {
 
 namespace {
 
-int runMessageLoop(MainWindow& mainWindow) {
+int runMessageLoop(MainWindow& mainWindow, const std::unique_ptr<StudioWindow>& studio) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (studio && studio->translateKey(message)) {
+            continue;
+        }
         if (mainWindow.translateShortcut(message)) {
             continue;
         }
@@ -46,18 +51,35 @@ int Application::run(int showCommand) {
         // The player and its output device come once the first frame is out (or for the first
         // sound), since the frame needs neither: opening the device loads the system's audio
         // libraries, which would otherwise compete with the window's own start.
-        DeferredSoundPlayer player([] {
-            return std::make_unique<WaveOutSoundPlayer>(
+        ClipPlayer* clipPlayer = nullptr; // the real player, once it is open
+        DeferredSoundPlayer player([&clipPlayer] {
+            auto opened = std::make_unique<WaveOutSoundPlayer>(
                 soundFoldersWithVoice(programSoundFolder(), userFolders()));
+            clipPlayer = opened.get();
+            return opened;
         });
         MainWindow mainWindow(instance_, player, fonts, pictures);
         AboutDialog aboutDialog(instance_, fonts, pictures);
+        aboutDialog.setUserFolders(userFolders());
         mainWindow.setAboutDialog(&aboutDialog);
+        // The studio is made when first opened, and plays through the trainer's own player.
+        std::unique_ptr<StudioWindow> studio;
+        mainWindow.setStudioOpener([&] {
+            if (!studio) {
+                player.open();
+                studio = std::make_unique<StudioWindow>(
+                    instance_, mainWindow.handle(), fonts, *clipPlayer, programSoundFolder(),
+                    userFolders(), std::make_unique<WaveInDevice>());
+            }
+            studio->show();
+        });
         mainWindow.show(showCommand); // paints the first frame before it returns
         // For whoever reads the debug output: which of the newer functions this system gave.
         OutputDebugStringW(newerFunctions().description().c_str());
         player.open();
-        return runMessageLoop(mainWindow);
+        const int exitCode = runMessageLoop(mainWindow, studio);
+        studio.reset(); // before the player it plays through
+        return exitCode;
     });
 }
 

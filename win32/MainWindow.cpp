@@ -28,6 +28,7 @@ constexpr int kExitItemId = 3001;
 constexpr int kAboutItemId = 3002;
 constexpr int kFullScreenItemId = 3003;
 constexpr int kLeaveFullScreenId = 3004; // Escape, which has no menu item
+constexpr int kStudioItemId = 3005;
 constexpr UINT_PTR kAdvanceTimerId = 1;
 
 std::size_t indexOf(LetterNumber n) {
@@ -82,6 +83,7 @@ UniqueMenu createMenuBar() {
     if (!bar || !file || !help) {
         throwLastError("CreateMenu");
     }
+    appendItem(file.get(), kStudioItemId, kMenuTexts.studio);
     appendItem(file.get(), kFullScreenItemId, kMenuTexts.fullScreen, L"F11");
     if (!AppendMenuW(file.get(), MF_SEPARATOR, 0, nullptr)) {
         throwLastError("AppendMenuW");
@@ -395,6 +397,12 @@ void MainWindow::onAboutTriggered() {
     }
 }
 
+void MainWindow::onStudioTriggered() {
+    if (openStudio_) {
+        openStudio_();
+    }
+}
+
 void MainWindow::onFullScreenTriggered() {
     setFullScreen(!fullScreen_);
 }
@@ -451,6 +459,8 @@ void MainWindow::onCommand(int id) {
         onExitTriggered();
     } else if (id == kAboutItemId) {
         onAboutTriggered();
+    } else if (id == kStudioItemId) {
+        onStudioTriggered();
     } else if (id == kFullScreenItemId) {
         onFullScreenTriggered();
     } else if (id == kLeaveFullScreenId) {

@@ -32,6 +32,7 @@
 #include "win32/ScaledPictures.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <windows.h>
@@ -66,6 +67,8 @@ public:
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
     void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
+    // What the studio's menu item does; none set means it does nothing.
+    void setStudioOpener(std::function<void()> open) { openStudio_ = std::move(open); }
 
     void setCardVisible(LetterNumber n, bool visible) override;
     void setCardTextVisible(LetterNumber n, bool visible) override;
@@ -83,6 +86,7 @@ public:
     void onAdvanceTimeout();
     void onExitTriggered();
     void onAboutTriggered();
+    void onStudioTriggered();
     void onFullScreenTriggered();
     void onLeaveFullScreenTriggered();
 
@@ -118,6 +122,7 @@ private:
 
     HINSTANCE instance_;
     AboutDialog* aboutDialog_ = nullptr;
+    std::function<void()> openStudio_;
 
     ScaledFonts scaledFonts_;
     ScaledPictures scaledPictures_;

@@ -55,7 +55,8 @@ RECT placeInParent(HWND child) {
 }
 
 bool fullScreenItemChecked(HWND window) {
-    return (GetMenuState(GetSubMenu(GetMenu(window), 0), 0, MF_BYPOSITION) & MF_CHECKED) != 0;
+    // Below the studio's item, the first.
+    return (GetMenuState(GetSubMenu(GetMenu(window), 0), 1, MF_BYPOSITION) & MF_CHECKED) != 0;
 }
 
 bool sameRect(const RECT& a, const RECT& b) {

@@ -181,7 +181,7 @@ cmp -s "$work/after_fullscreen.pnm" "$work/pressed_at_designed_size.pnm" ||
 for _ in 1 2 3; do
     click 20 $((-menu / 2)) # "Файл"
     sleep 0.5
-    xdotool key Down Return # "Во весь экран"
+    xdotool key Down Down Return # "Во весь экран", past the studio's item
     window_becomes "$screen_width" "$screen_height" && break
     xdotool key Escape Escape
 done
@@ -290,7 +290,7 @@ done
 about_open && fail "OK left the About box open"
 
 for _ in 1 2 3; do
-    choose_item 20 Down Down # "Файл" / "Выход", past "Во весь экран" and the separator
+    choose_item 20 Down Down Down # "Файл" / "Выход", past the studio, "Во весь экран" and the separator
     for _ in $(seq 100); do
         kill -0 "$wine_pid" 2>/dev/null || break 2
         sleep 0.1
