@@ -1,5 +1,6 @@
 #include "win32/StudioDialogs.h"
 
+#include "content/StudioTexts.h"
 #include "sound/WideText.h"
 #include "win32/Dpi.h"
 #include "win32/ErrorBox.h"
@@ -63,7 +64,7 @@ void layOut(HWND dialog, Question& question) {
     }
     createControl(dialog, question.instance, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
                   scale.rect({190, y + 4, 85, 26}), IDOK, question.font);
-    createControl(dialog, question.instance, L"BUTTON", L"Отмена", WS_TABSTOP,
+    createControl(dialog, question.instance, L"BUTTON", wideText(kStudioTexts.cancel), WS_TABSTOP,
                   scale.rect({285, y + 4, 85, 26}), IDCANCEL, question.font);
     RECT frame = scale.rect({0, 0, 380, y + 40});
     AdjustWindowRectEx(&frame, kDialogStyle, FALSE, 0);

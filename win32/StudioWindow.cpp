@@ -1,6 +1,7 @@
 #include "win32/StudioWindow.h"
 
 #include "content/StudioTexts.h"
+#include "sound/SoundFileImport.h"
 #include "sound/WideText.h"
 #include "sound/ZipArchive.h"
 #include "win32/Dpi.h"
@@ -83,7 +84,7 @@ std::string inQuotes(std::string_view text) {
 }
 
 std::string decibels(double db) {
-    return std::to_string(static_cast<int>(std::lround(db))) + " дБ";
+    return std::to_string(static_cast<int>(std::lround(db))) + std::string(kStudioTexts.decibels);
 }
 
 // A file's bytes, at most `limit` of them; nothing when it cannot be read or is larger.
@@ -501,8 +502,9 @@ void StudioWindow::importVoice() {
     if (archive) {
         const auto bytes = readFile(*chosen, kMaxArchiveBytes);
         if (!bytes) {
-            say("Архив " + inQuotes(utf8Text(chosen->filename().wstring())) +
-                " не прочитан: его нет, он недоступен или слишком велик.");
+            say(std::string(kStudioTexts.archiveNamed) +
+                inQuotes(utf8Text(chosen->filename().wstring())) +
+                std::string(kStudioTexts.notRead));
             return;
         }
         imported = shelf_.importArchive(*bytes, voice);
@@ -522,15 +524,19 @@ void StudioWindow::importSound() {
     if (!studio_) {
         return;
     }
+    // The formats phones write are listed too: one that no decoder here reads is refused with a
+    // sentence naming its format, rather than hidden.
     const auto chosen =
-        askFileToOpen(window_.get(), kStudioTexts.importSound, kStudioTexts.soundFilter, L"*.wav");
+        askFileToOpen(window_.get(), kStudioTexts.importSound, kStudioTexts.soundFilter,
+                      L"*.wav;*.mp3;*.m4a;*.aac;*.flac;*.ogg;*.opus;*.amr");
     if (!chosen) {
         return;
     }
     const std::string name = utf8Text(chosen->filename().wstring());
-    const auto bytes = readFile(*chosen, kMaxWaveFileBytes);
+    const auto bytes = readFile(*chosen, kMaxImportBytes);
     if (!bytes) {
-        say("Файл " + inQuotes(name) + " не прочитан: его нет, он недоступен или слишком велик.");
+        say(std::string(kStudioTexts.fileNamed) + inQuotes(name) +
+            std::string(kStudioTexts.notRead));
         return;
     }
     if (Failure failure = studio_->offerFile(name, *bytes)) {
@@ -709,7 +715,7 @@ void StudioWindow::refreshTake() {
     if (offered) {
         const ProcessedTake& take = studio_->offered()->take;
         level = std::string(kStudioTexts.level) + ": " + decibels(take.levelDb) +
-                ", после выравнивания " + decibels(take.levelDb + take.gainDb);
+                std::string(kStudioTexts.levelled) + decibels(take.levelDb + take.gainDb);
         for (TakeWarning warning : take.warnings) {
             if (!warnings.empty()) {
                 warnings += ' ';

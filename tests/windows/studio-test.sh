@@ -7,10 +7,11 @@
 # the keyboard (Down to the letter, Space to record and to stop, Enter to keep), the voice is
 # chosen, and "Къ къ" in the trainer must then sound exactly as the kept file, recorded with
 # parec. The voice is exported to a .zip, imported under another name and compared file for file,
-# and a pack whose 1z1.wav is no wave file is refused with a sentence naming it. What the window
+# a pack whose 1z1.wav is no wave file is refused with a sentence naming it, and so is a phone's
+# MP3 for one letter, by its format. What the window
 # shows is read from its controls, as a screen reader reads them (lember_window_text_probe).
 # Usage: studio-test.sh WINE_RUN LEMBER_EXE CHECK_EXE TEXT_PROBE_EXE WINE_PREFIX WINESERVER
-#                       SOUND_FOLDER HOSTILE_PACK
+#                       SOUND_FOLDER HOSTILE_PACK VOICE_NOTE_MP3
 set -eu
 here=$(dirname "$0")
 wine_run=$(realpath "$1")
@@ -21,6 +22,7 @@ prefix=$(realpath "$5")
 wineserver=$6
 sounds=$(realpath "$7")
 hostile=$(realpath "$8")
+voice_note=$(realpath "$9")
 client_height=542
 
 . "$here/private-wine.sh"
@@ -123,6 +125,7 @@ three_tries() { # what step...
 three_tries "a clipped take gave no warning" record "$work/loud.wav" 'перегружена'
 three_tries "a silent take gave no warning" record silence 'слишком тихая'
 three_tries "a too-long take gave no warning" record "$work/long.wav" 'длиннее'
+sleep 5 # the long take heard back to its end
 
 # Letter 23, recorded and kept from the keyboard.
 xdotool windowfocus "$studio"
@@ -168,6 +171,12 @@ for _ in 1 2 3; do
     xdotool key Down Return
     wait_for_text '^Готово: 1 из 62$' && break
 done
+# A phone's MP3 for the letter: Wine's Media Foundation has no decoder for it here, so it is
+# refused by its format's name.
+click 340 537 # "Звук из файла…"
+answer 'Звук из файла…' "$(windows_path "$voice_note")"
+wait_for_text 'формат MP3' || fail "an MP3 was not refused by its format: $(studio_text)"
+
 click 345 83 # "Сохранить в архив…"
 answer 'Сохранить в архив…' "$(windows_path "$work/exported.zip")"
 wait_for_text 'Голос сохранён' || fail "the voice was not exported: $(studio_text)"
