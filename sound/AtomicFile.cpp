@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -146,6 +147,23 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         return fileFailure("записать", file, error);
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> readFileWhole(const std::filesystem::path& file,
+                                                       std::size_t maxBytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (bytes.size() > maxBytes) {
+            return std::nullopt;
+        }
+    }
+    return bytes;
 }
 
 } // namespace lember

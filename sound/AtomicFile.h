@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lember {
 
@@ -17,6 +18,11 @@ namespace lember {
 // wrong, e.g. "Не удалось записать «1z3.wav» в «…/Мадина»: на диске не осталось места."
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file,
                                                std::span<const std::uint8_t> bytes);
+
+// A file's bytes, at most maxBytes of them; nothing when it cannot be opened or read, or holds
+// more.
+std::optional<std::vector<std::uint8_t>> readFileWhole(const std::filesystem::path& file,
+                                                       std::size_t maxBytes);
 
 // The sentence for a file that could not be written, read or moved, with the system's reason.
 std::string fileFailure(const char* verb, const std::filesystem::path& file, int error);

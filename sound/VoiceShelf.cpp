@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <system_error>
@@ -49,22 +48,6 @@ int errorOf(const std::error_code& error) {
     return error.category() == std::generic_category() || error.category() == std::system_category()
                ? error.default_error_condition().value()
                : EIO;
-}
-
-std::optional<std::vector<std::uint8_t>> readWhole(const fs::path& file, std::size_t maxBytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > maxBytes) {
-            return std::nullopt;
-        }
-    }
-    return bytes;
 }
 
 std::string hiddenName(std::string_view purpose) {
@@ -235,7 +218,7 @@ Outcome<VoiceCard, std::string> VoiceShelf::card(std::string_view voice) const {
     if (!fs::is_regular_file(fs::symlink_status(file, error))) {
         return VoiceCard{};
     }
-    auto bytes = readWhole(file, kMaxVoiceCardBytes);
+    auto bytes = readFileWhole(file, kMaxVoiceCardBytes);
     if (!bytes) {
         return inQuotes(kVoiceCardFile) + " голоса " + inQuotes(voice) +
                " не читается или больше " + std::to_string(kMaxVoiceCardBytes / 1024) + " КБ.";
@@ -319,7 +302,7 @@ Failure VoiceShelf::exportTo(std::string_view voice, const fs::path& archive) co
         if (!fs::is_regular_file(fs::symlink_status(file, error))) {
             continue;
         }
-        auto bytes = readWhole(file, kMaxIncomingBytes);
+        auto bytes = readFileWhole(file, kMaxIncomingBytes);
         if (!bytes) {
             return fileFailure("прочитать", file, EIO);
         }
@@ -428,7 +411,7 @@ Outcome<VoiceImport, std::string> VoiceShelf::importFolder(const fs::path& sourc
         if (!fs::is_regular_file(status)) {
             return "В папке " + inQuotes(name) + " — не обычный файл.";
         }
-        auto bytes = readWhole(file, kMaxIncomingBytes);
+        auto bytes = readFileWhole(file, kMaxIncomingBytes);
         if (!bytes) {
             return "В папке файл " + inQuotes(name) + " не читается или больше " +
                    std::to_string(kMaxIncomingBytes / (1024 * 1024)) + " МБ.";

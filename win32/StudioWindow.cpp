@@ -1,6 +1,7 @@
 #include "win32/StudioWindow.h"
 
 #include "content/StudioTexts.h"
+#include "sound/AtomicFile.h"
 #include "sound/SoundFileImport.h"
 #include "sound/WideText.h"
 #include "sound/ZipArchive.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace lember::win32 {
@@ -85,23 +85,6 @@ std::string inQuotes(std::string_view text) {
 
 std::string decibels(double db) {
     return std::to_string(static_cast<int>(std::lround(db))) + std::string(kStudioTexts.decibels);
-}
-
-// A file's bytes, at most `limit` of them; nothing when it cannot be read or is larger.
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > limit) {
-            return std::nullopt;
-        }
-    }
-    return bytes;
 }
 
 bool isTextField(HWND control) {
@@ -500,7 +483,7 @@ void StudioWindow::importVoice() {
     const std::string& voice = (*answers)[0];
     Outcome<VoiceImport, std::string> imported = std::string();
     if (archive) {
-        const auto bytes = readFile(*chosen, kMaxArchiveBytes);
+        const auto bytes = readFileWhole(*chosen, kMaxArchiveBytes);
         if (!bytes) {
             say(std::string(kStudioTexts.archiveNamed) +
                 inQuotes(utf8Text(chosen->filename().wstring())) +
@@ -533,7 +516,7 @@ void StudioWindow::importSound() {
         return;
     }
     const std::string name = utf8Text(chosen->filename().wstring());
-    const auto bytes = readFile(*chosen, kMaxImportBytes);
+    const auto bytes = readFileWhole(*chosen, kMaxImportBytes);
     if (!bytes) {
         say(std::string(kStudioTexts.fileNamed) + inQuotes(name) +
             std::string(kStudioTexts.notRead));
