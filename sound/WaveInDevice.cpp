@@ -22,6 +22,8 @@ using win32::procedure;
 
 // The waveIn service, loaded when first asked for rather than imported, for the reason the output
 // device gives; loaded once and kept for the process's run.
+} // namespace
+
 struct WaveIn {
     decltype(waveInGetNumDevs)* count = nullptr;
     decltype(waveInGetDevCapsW)* capabilities = nullptr;
@@ -62,6 +64,8 @@ struct WaveIn {
     }
 };
 
+namespace {
+
 // The system's names for its microphones, by device number.
 std::vector<std::string> deviceNames(const WaveIn& waveIn) {
     std::vector<std::string> names;
@@ -89,6 +93,7 @@ struct WaveInDevice::Service {
     Service& operator=(const Service&) = delete;
 
     const WaveIn& waveIn;
+    UINT id = WAVE_MAPPER;
     HWAVEIN input = nullptr;
     // Signalled by the service whenever it hands a filled buffer back.
     HANDLE bufferDone = nullptr;
@@ -117,6 +122,7 @@ WaveInDevice::WaveInDevice() = default;
 
 WaveInDevice::~WaveInDevice() {
     close();
+    service_.reset();
 }
 
 std::vector<std::string> WaveInDevice::microphones() {
@@ -144,15 +150,45 @@ Outcome<InputDevice::Description, std::string> WaveInDevice::open(const std::str
             ++index;
         }
         if (index == names.size()) {
-            return "Микрофона «" + microphone + "» больше нет: выберите другой.";
+            return "микрофона «" + microphone + "» больше нет, выберите другой.";
         }
         id = static_cast<UINT>(index);
         opened = microphone;
     }
-    auto service = std::make_unique<Service>(*waveIn);
+    if (!service_ || service_->id != id) {
+        service_.reset();
+        auto made = openService(*waveIn, id, opened);
+        if (!made) {
+            return made.refusal();
+        }
+        service_ = *std::move(made);
+    }
+    // Every buffer handed back by the last close, or never queued, is queued again.
+    for (WAVEHDR& header : service_->headers) {
+        header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+        header.dwBytesRecorded = 0;
+        if (waveIn->addBuffer(service_->input, &header, sizeof header) != MMSYSERR_NOERROR) {
+            service_.reset();
+            return "микрофон «" + opened + "» не принял буфер записи.";
+        }
+    }
+    if (waveIn->start(service_->input) != MMSYSERR_NOERROR) {
+        service_.reset();
+        return "микрофон «" + opened + "» не начал запись.";
+    }
+    capture_ = std::move(capture);
+    running_ = true;
+    collector_ = std::thread([this] { collect(); });
+    return Description{opened, kSampleRate, 1};
+}
+
+Outcome<std::unique_ptr<WaveInDevice::Service>, std::string>
+WaveInDevice::openService(const WaveIn& waveIn, unsigned id, const std::string& name) {
+    auto service = std::make_unique<Service>(waveIn);
+    service->id = id;
     service->bufferDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (service->bufferDone == nullptr) {
-        return "Микрофон «" + opened + "» не открылся: системе не хватило ресурсов.";
+        return "микрофон «" + name + "» не открылся: системе не хватило ресурсов.";
     }
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -162,30 +198,22 @@ Outcome<InputDevice::Description, std::string> WaveInDevice::open(const std::str
     format.nBlockAlign = sizeof(std::int16_t);
     format.nAvgBytesPerSec = kSampleRate * format.nBlockAlign;
     const MMRESULT result =
-        waveIn->open(&service->input, id, &format, reinterpret_cast<DWORD_PTR>(service->bufferDone),
-                     0, CALLBACK_EVENT);
+        waveIn.open(&service->input, id, &format, reinterpret_cast<DWORD_PTR>(service->bufferDone),
+                    0, CALLBACK_EVENT);
     if (result != MMSYSERR_NOERROR) {
         service->input = nullptr;
-        return "Система не дала открыть микрофон «" + opened + "» (waveIn, ошибка " +
+        return "система не дала открыть микрофон «" + name + "» (waveIn, ошибка " +
                std::to_string(result) + "): он занят другой программой или запрещён.";
     }
     for (std::size_t i = 0; i < kBufferCount; ++i) {
         WAVEHDR& header = service->headers[i];
         header.lpData = reinterpret_cast<LPSTR>(service->pcm[i].data());
         header.dwBufferLength = static_cast<DWORD>(sizeof service->pcm[i]);
-        if (waveIn->prepareHeader(service->input, &header, sizeof header) != MMSYSERR_NOERROR ||
-            waveIn->addBuffer(service->input, &header, sizeof header) != MMSYSERR_NOERROR) {
-            return "Микрофон «" + opened + "» не принял буфер записи.";
+        if (waveIn.prepareHeader(service->input, &header, sizeof header) != MMSYSERR_NOERROR) {
+            return "микрофон «" + name + "» не принял буфер записи.";
         }
     }
-    if (waveIn->start(service->input) != MMSYSERR_NOERROR) {
-        return "Микрофон «" + opened + "» не начал запись.";
-    }
-    capture_ = std::move(capture);
-    service_ = std::move(service);
-    running_ = true;
-    collector_ = std::thread([this] { collect(); });
-    return Description{opened, kSampleRate, 1};
+    return service;
 }
 
 void WaveInDevice::collect() {
@@ -217,15 +245,15 @@ void WaveInDevice::collect() {
 }
 
 void WaveInDevice::close() {
-    if (!service_) {
+    if (!collector_.joinable()) {
         return;
     }
     running_ = false;
     SetEvent(service_->bufferDone);
-    if (collector_.joinable()) {
-        collector_.join();
-    }
-    service_.reset();
+    collector_.join();
+    // Stops the capture and hands every queued buffer back; the microphone stays open for the
+    // next take, which then starts without the service's own opening.
+    service_->waveIn.reset(service_->input);
     capture_ = {};
 }
 

@@ -4,7 +4,9 @@
 // Windows converts to from what the hardware records. A thread of the device's own keeps short
 // buffers queued and hands each one, as the service fills it, to the capture function, so that the
 // first samples arrive a buffer's length after the open. winmm is loaded with the first question
-// asked, as the output device loads it (see WaveOutDevice.cpp).
+// asked, as the output device loads it (see WaveOutDevice.cpp). The microphone opened stays open
+// between takes, stopped, so that the next take of the same one starts without the service's own
+// opening, which can take a tenth of a second and more.
 
 #include "sound/InputDevice.h"
 
@@ -13,6 +15,8 @@
 #include <thread>
 
 namespace lember {
+
+struct WaveIn; // the service's procedures
 
 class WaveInDevice final : public InputDevice {
 public:
@@ -31,6 +35,8 @@ public:
 
 private:
     struct Service; // the service's handles, kept out of this header
+    static Outcome<std::unique_ptr<Service>, std::string>
+    openService(const WaveIn& waveIn, unsigned id, const std::string& name);
     void collect();
 
     Capture capture_;
