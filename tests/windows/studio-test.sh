@@ -5,11 +5,12 @@
 # studio is opened from the "Файл" menu, a voice is made, a clipped, a silent and a too-long take
 # each show their warning, a take of letter 23 with silence around it is recorded and kept with
 # the keyboard (Down to the letter, Space to record and to stop, Enter to keep), the voice is
-# chosen, and "Къ къ" in the trainer must then sound exactly as the kept file, recorded with
-# parec. The voice is exported to a .zip, imported under another name and compared file for file,
-# a pack whose 1z1.wav is no wave file is refused with a sentence naming it, and so is a phone's
-# MP3 for one letter, by its format. What the window
-# shows is read from its controls, as a screen reader reads them (lember_window_text_probe).
+# chosen, "Къ къ" in the trainer must then sound exactly as the kept file, recorded with parec,
+# and the About box names the voice on a line it did not show before. The voice is exported to a
+# .zip, imported under another name and compared file for file; a pack whose 1z1.wav is no wave
+# file is refused with a sentence naming it, and so is a phone's MP3 for one letter, by its
+# format. What the window shows is read from its controls, as a screen reader reads them
+# (lember_window_text_probe).
 # Usage: studio-test.sh WINE_RUN LEMBER_EXE CHECK_EXE TEXT_PROBE_EXE WINE_PREFIX WINESERVER
 #                       SOUND_FOLDER HOSTILE_PACK VOICE_NOTE_MP3
 set -eu
@@ -51,6 +52,21 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - client_height))
 sleep 2
 xdotool mousemove --window "$window" 5 $((menu + 5)) click 1
+
+# The About box as it is shown, kept as $work/NAME.pnm, and closed with Enter.
+about_shot() { # name what
+    open_about "$menu" "$2"
+    settled_shot "$about" "$1"
+    for _ in 1 2 3; do
+        xdotool windowfocus "$about"
+        sleep 0.5
+        xdotool key Return
+        sleep 1
+        xdotool search --onlyvisible --name '^Справка$' >/dev/null || return 0
+    done
+    fail "Enter left the About box open $2"
+}
+about_shot about-without-voice "before any voice"
 
 studio_text() {
     "$wine_run" "$probe" LemberStudioWindow | tr -d '\r'
@@ -145,6 +161,20 @@ wait_for_text 'говорит голосом «teacher»' || fail "the voice was
 click 740 537 # "Закрыть"
 sleep 1
 
+# The About box names the voice in use on its line below the purpose (client rows 117 to 133),
+# and is otherwise as it was.
+about_shot about-with-voice "with a voice chosen"
+for part in "-top 0 -height 117" "-top 134"; do
+    # shellcheck disable=SC2086 # the part is pnmcut's options
+    pnmcut $part "$work/about-without-voice.pnm" >"$work/before.pnm"
+    # shellcheck disable=SC2086
+    pnmcut $part "$work/about-with-voice.pnm" >"$work/after.pnm"
+    cmp -s "$work/before.pnm" "$work/after.pnm" ||
+        fail "the About box changed outside its voice line once a voice was chosen"
+done
+cmp -s "$work/about-without-voice.pnm" "$work/about-with-voice.pnm" &&
+    fail "the About box does not name the voice in use"
+
 heard_step() {
     pulse_record "$work/heard.raw"
     xdotool mousemove --window "$window" $((17 + 75 * 2 + 37)) $((356 + 31 * 2 + 12 + menu)) \
@@ -199,4 +229,4 @@ sleep 1
 answer 'Загрузить голос…' hostile
 wait_for_text '1z1\.wav' || fail "the hostile pack was not refused by name: $(studio_text)"
 [ -e "$voices/hostile" ] && fail "a refused pack left a voice behind"
-echo "studio: voice made, takes warned of, kept, heard, exported, imported, hostile pack refused"
+echo "studio: voice made, takes warned of, kept, heard, named in the About box, exported, imported, hostile pack refused"
