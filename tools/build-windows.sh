@@ -24,7 +24,7 @@ packages=(
 if $run_tests; then
     # The 32-bit program runs under Wine's 32-bit loader, an i386 package.
     packages+=(googletest wine64 wine32:i386 xvfb xdotool x11-apps netpbm pulseaudio
-        pulseaudio-utils)
+        pulseaudio-utils sox)
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         as_root=()
         [ "$(id -u)" -eq 0 ] || as_root=(sudo)
