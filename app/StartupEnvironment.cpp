@@ -226,6 +226,15 @@ StartupEnvironment prepareStartupEnvironment() {
     if (!environmentValue("PULSE_COOKIE") && !soundServerCookieExists()) {
         setenv("PULSE_COOKIE", "/dev/zero", 1);
     }
+    // SDL asks a sound server to hold no more than one buffer of the stream (512 frames, 12 ms),
+    // and the server then shrinks its own output's latency to a quarter of that: any wait of the
+    // player's thread longer than that, common on a busy machine, runs the stream dry, and a
+    // letter is heard with gaps and skips of a few milliseconds. The client library takes a
+    // stream's latency from this variable where the user has not set it, and SDL has no setting
+    // of its own for it: the server then holds 50 ms, which rides out such waits, while a request
+    // still sounds within a few hundredths of a second. Set here, before any thread starts, since
+    // changing the environment while another thread reads it is not safe.
+    setenv("PULSE_LATENCY_MSEC", "50", 0);
     return found;
 }
 

@@ -4,7 +4,6 @@
 #include "sound/SdlAudio.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <cstring>
 
 namespace lember {
@@ -14,20 +13,6 @@ namespace {
 constexpr int kPreferredRate = 44100;
 constexpr int kPreferredChannels = 2;
 constexpr Uint16 kBufferFrames = 512;
-
-// SDL asks a PulseAudio server to hold no more than one buffer of the stream (512 frames, 12 ms),
-// and the server then shrinks its own output's latency to a quarter of that. Any wait of the
-// device's thread longer than that, common on a busy machine, runs the stream dry: the server
-// plays silence there, and of what comes late a part is lost, so a letter is heard with gaps and
-// skips of a few milliseconds. The client library takes a stream's latency from this variable
-// where the user has not set it, and SDL has no setting of its own for it: the server then holds
-// 50 ms, which rides out such waits, and a request still sounds within a few hundredths of a
-// second. SDL's buffer stays small, so the mixing keeps its short steps.
-void askPulseAudioForRoom() {
-#ifdef __linux__
-    setenv("PULSE_LATENCY_MSEC", "50", 0);
-#endif
-}
 
 } // namespace
 
@@ -39,7 +24,6 @@ std::optional<OutputDevice::Description> SdlOutputDevice::open(Render render) {
     const std::lock_guard guard(sdlAudioLock());
     render_ = std::move(render);
     prepareSdlAudio();
-    askPulseAudioForRoom();
     if (!openWithDriver(nullptr) && !openWithDriver("dummy")) {
         return std::nullopt;
     }

@@ -110,7 +110,17 @@ path_step() {
     pulse_stop_recording
     expect_heard "the recording path: 1z1.wav played by the system's own player" path 1z1.wav
 }
-three_tries "the recording path itself (so no measure of the program can hold)" path_step
+# A path that spoils even the system's own player tells nothing of the program: the test then says
+# so and is skipped rather than failed, for it is the machine, not the program, that is at fault.
+path_tries() {
+    for try in 1 2 3; do
+        path_step && return 0
+        echo "-- not heard whole (try $try of 3)"
+    done
+    echo "SKIPPED: the recording path itself spoils a known file here; the program cannot be measured"
+    exit 77
+}
+path_tries
 
 # The program, from a folder holding only the refused file: its sounds come from beside it.
 if [ "$platform" = windows ]; then
