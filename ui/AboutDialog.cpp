@@ -82,6 +82,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     createCredit(panel, controlName::firstAuthor, layout.firstAuthor, credits::kFirstAuthor);
     createCredit(panel, controlName::secondAuthor, layout.secondAuthor, credits::kSecondAuthor);
     createCredit(panel, controlName::contact, layout.contact, credits::kContact);
+    voiceLine_ = createLabel(panel, controlName::aboutVoice, layout.voiceInUse);
+    voiceLine_->hide();
 
     auto* ok = new QPushButton(qtText(layout.ok.caption), this);
     ok->setObjectName(controlName::okButton);
@@ -93,6 +95,11 @@ AboutDialog::AboutDialog(QWidget* parent)
 AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::setVisible(bool visible) {
+    if (visible) {
+        const QString voice = voiceInUse_ ? voiceInUse_() : QString();
+        voiceLine_->setText(voice);
+        voiceLine_->setVisible(!voice.isEmpty());
+    }
     if (visible && !placed_) {
         placed_ = true;
         // The icon is decoded when the dialog is first wanted, not at start; on a dense screen

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 class QLabel;
 
@@ -18,6 +20,10 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Asked each time the dialog is shown for the line naming the voice in use; an empty line,
+    // or none asked, shows nothing there.
+    void setVoiceInUse(std::function<QString()> voiceInUse) { voiceInUse_ = std::move(voiceInUse); }
+
     void onOkClicked();
 
 protected:
@@ -26,6 +32,8 @@ protected:
 
 private:
     QLabel* programIcon_ = nullptr;
+    QLabel* voiceLine_ = nullptr;
+    std::function<QString()> voiceInUse_;
     bool placed_ = false;
 };
 

@@ -68,5 +68,38 @@ inline constexpr char firstAuthor[] = "Comments";
 inline constexpr char secondAuthor[] = "Label4";
 inline constexpr char contact[] = "Label1";
 inline constexpr char okButton[] = "OKButton";
+inline constexpr char aboutVoice[] = "VoiceInUse";
+
+// The main window's menu entry that opens the studio, and the studio's own controls.
+inline constexpr char studioAction[] = "Studio";
+inline constexpr char studioWindow[] = "StudioWindow";
+inline constexpr char studioVoices[] = "Voices";
+inline constexpr char studioNewVoice[] = "NewVoice";
+inline constexpr char studioRenameVoice[] = "RenameVoice";
+inline constexpr char studioRemoveVoice[] = "RemoveVoice";
+inline constexpr char studioSpeakWithVoice[] = "SpeakWithVoice";
+inline constexpr char studioExportVoice[] = "ExportVoice";
+inline constexpr char studioImportVoice[] = "ImportVoice";
+inline constexpr char studioImportArchive[] = "ImportArchive";
+inline constexpr char studioImportFolder[] = "ImportFolder";
+inline constexpr char studioSpeaker[] = "Speaker";
+inline constexpr char studioPlace[] = "Place";
+inline constexpr char studioDate[] = "Date";
+inline constexpr char studioLicence[] = "Licence";
+inline constexpr char studioSounds[] = "Sounds";
+inline constexpr char studioLetter[] = "ChosenLetter";
+inline constexpr char studioMicrophones[] = "Microphones";
+inline constexpr char studioNoMicrophone[] = "NoMicrophone";
+inline constexpr char studioModel[] = "Model";
+inline constexpr char studioRecord[] = "Record";
+inline constexpr char studioListen[] = "Listen";
+inline constexpr char studioKeep[] = "Keep";
+inline constexpr char studioAgain[] = "Again";
+inline constexpr char studioImportSound[] = "ImportSound";
+inline constexpr char studioWaveform[] = "Waveform";
+inline constexpr char studioWarnings[] = "Warnings";
+inline constexpr char studioMessage[] = "Message";
+inline constexpr char studioDone[] = "Done";
+inline constexpr char studioClose[] = "Close";
 
 } // namespace lember::controlName
