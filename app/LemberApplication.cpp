@@ -11,12 +11,52 @@
 #include "ui/DesignedFonts.h"
 #include "ui/LazyIconStyle.h"
 #include "ui/MainWindow.h"
+#include "ui/StudioWindow.h"
 
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
 namespace lember {
+
+// What the studio asks of the program: the trainer's player for its model and its takes, the
+// trainer's search order renewed when the voice changes, and the sound module's microphone.
+class ProgramStudio final : public StudioHost {
+public:
+    explicit ProgramStudio(LemberApplication& application) : application_(application) {}
+
+    void playOwnSound(const std::string& fileName) override {
+        if (ClipPlayer* player = openPlayer()) {
+            player->playFrom(fileName, SoundFolders{{programSoundFolder().toStdString()}});
+        }
+    }
+    void playTake(const WaveClip& take) override {
+        if (ClipPlayer* player = openPlayer()) {
+            player->playClip(take);
+        }
+    }
+    // A player not yet open reads the settings when it opens.
+    void chosenVoiceChanged() override {
+        if (ClipPlayer* player = application_.clipPlayer_) {
+            player->setFolders(programSoundFolders());
+        }
+    }
+    std::unique_ptr<InputDevice> makeMicrophone() override { return nullptr; }
+
+    static SoundFolders programSoundFolders() {
+        return soundFoldersWithVoice(programSoundFolder().toStdString(), userFolders());
+    }
+
+private:
+    ClipPlayer* openPlayer() {
+        if (application_.player_) {
+            application_.player_->open();
+        }
+        return application_.clipPlayer_;
+    }
+
+    LemberApplication& application_;
+};
 
 void showErrorBox(const QString& message) {
     QMessageBox::critical(nullptr, program::kName, message);
@@ -52,6 +92,7 @@ LemberApplication::LemberApplication(int argc, char** argv)
 
 LemberApplication::~LemberApplication() {
     mainWindow_.reset();
+    studio_.reset();
     player_.reset();
 }
 
@@ -87,23 +128,44 @@ void LemberApplication::createWindows() {
 
     // The windows go before the player they play through.
     aboutDialog_ = nullptr;
+    studioWindow_ = nullptr;
     mainWindow_.reset();
+    clipPlayer_ = nullptr;
     player_.reset();
     // The device comes from the sound module, which the player's thread loads as it opens it.
     // The sounds are looked for in the working directory, then in the chosen voice, then in the
     // program's own folder; the settings that choose the voice are read only then.
-    player_ = std::make_unique<DeferredSoundPlayer>([] {
-        return std::make_unique<ClipPlayer>(
+    player_ = std::make_unique<DeferredSoundPlayer>([this] {
+        auto player = std::make_unique<ClipPlayer>(
             std::make_unique<ModuleOutputDevice>(programSoundModule().toStdString()),
-            soundFoldersWithVoice(programSoundFolder().toStdString(), userFolders()));
+            ProgramStudio::programSoundFolders());
+        clipPlayer_ = player.get();
+        return player;
     });
     mainWindow_ = std::make_unique<MainWindow>(*player_);
     // A dialog of the main window: it stays above it, takes no taskbar entry of its own and is
     // destroyed with it.
     aboutDialog_ = new AboutDialog(mainWindow_.get());
     mainWindow_->setAboutDialog(aboutDialog_);
+    aboutDialog_->setVoiceInUse([] { return voiceInUseText(userFolders()); });
+    mainWindow_->setStudioOpener([this] { openStudio(); });
     mainWindow_->centralWidget()->installEventFilter(this);
     mainWindow_->show();
+}
+
+void LemberApplication::openStudio() {
+    if (!mainWindow_) {
+        return;
+    }
+    if (studioWindow_ == nullptr) {
+        if (!studio_) {
+            studio_ = std::make_unique<ProgramStudio>(*this);
+        }
+        studioWindow_ = new StudioWindow(*studio_, userFolders(), mainWindow_.get());
+    }
+    studioWindow_->show();
+    studioWindow_->raise();
+    studioWindow_->activateWindow();
 }
 
 bool LemberApplication::soundDeviceOpen() const {

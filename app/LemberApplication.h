@@ -1,8 +1,8 @@
 #pragma once
 
-// The application object: it owns the sound player and both windows for the whole run, runs the
-// start-up steps under one guard, and shows any exception that escapes an event handler in an
-// error box, after which the event loop carries on.
+// The application object: it owns the sound player and the windows for the whole run (the studio
+// only from when it is first opened), runs the start-up steps under one guard, and shows any
+// exception that escapes an event handler in an error box, after which the event loop carries on.
 
 #include <QApplication>
 #include <QString>
@@ -13,9 +13,12 @@
 
 namespace lember {
 
+class ClipPlayer;
 class DeferredSoundPlayer;
 class AboutDialog;
 class MainWindow;
+class StudioWindow;
+class ProgramStudio;
 
 // Shows an exception's message to the user. The default is an error box captioned with the
 // program's name; tests put their own in.
@@ -59,6 +62,12 @@ public:
 
     MainWindow* mainWindow() const { return mainWindow_.get(); }
     AboutDialog* aboutDialog() const { return aboutDialog_; }
+    // The recording studio, made when the file menu first opens it; null until then.
+    StudioWindow* studioWindow() const { return studioWindow_; }
+    // Opens the studio, making it the first time, and brings it to the front.
+    void openStudio();
+    // The sound player the trainer speaks through, once it is open; null before.
+    ClipPlayer* clipPlayer() const { return clipPlayer_; }
     // Whether the sound device has been opened yet: it is, once the main window has been drawn.
     // The windows get their icon at the same moment.
     bool soundDeviceOpen() const;
@@ -69,8 +78,13 @@ protected:
 private:
     void show(const std::exception_ptr& error) const;
 
+    friend class ProgramStudio;
+
     ExceptionDisplay display_ = showErrorBox;
     std::unique_ptr<DeferredSoundPlayer> player_;
+    ClipPlayer* clipPlayer_ = nullptr; // the player inside player_, once open
+    std::unique_ptr<ProgramStudio> studio_;
+    StudioWindow* studioWindow_ = nullptr; // the main window's child, destroyed with it
     std::unique_ptr<MainWindow> mainWindow_;
     AboutDialog* aboutDialog_ = nullptr; // the main window's child, destroyed with it
 };

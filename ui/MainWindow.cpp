@@ -331,6 +331,10 @@ void MainWindow::createMenu() {
     QMenu* file = bar->addMenu(qtText(kMenuTexts.file));
     file->setPalette(palette());
     file->setObjectName(controlName::fileMenu);
+    QAction* studio = file->addAction(qtText(kMenuTexts.studio));
+    studio->setObjectName(controlName::studioAction);
+    connect(studio, &QAction::triggered, this, &MainWindow::onStudioTriggered);
+    file->addSeparator();
     fullScreenAction_ = file->addAction(qtText(kMenuTexts.fullScreen));
     fullScreenAction_->setObjectName(controlName::fullScreenAction);
     fullScreenAction_->setCheckable(true);
@@ -541,6 +545,12 @@ void MainWindow::onExitTriggered() {
 void MainWindow::onAboutTriggered() {
     if (aboutDialog_ != nullptr) {
         aboutDialog_->exec();
+    }
+}
+
+void MainWindow::onStudioTriggered() {
+    if (openStudio_) {
+        openStudio_();
     }
 }
 

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
 
     // The dialog "О программе" shows; none set means the menu item does nothing.
     void setAboutDialog(AboutDialog* dialog) { aboutDialog_ = dialog; }
+    // What the file menu's studio entry does; none set means it does nothing. The studio is the
+    // application's to make, when it is first opened.
+    void setStudioOpener(std::function<void()> open) { openStudio_ = std::move(open); }
 
     void setCardVisible(LetterNumber n, bool visible) override;
     void setCardTextVisible(LetterNumber n, bool visible) override;
@@ -78,6 +82,7 @@ public:
     void onAdvanceTimeout();
     void onExitTriggered();
     void onAboutTriggered();
+    void onStudioTriggered();
 
     // Letter n's card panel and its picture, or nullptr outside 1..60. A card is made when it is
     // first shown; asking for it here makes it, hidden, if it has not been made yet.
@@ -145,6 +150,7 @@ private:
     void scaleCardContents(CardControls& card);
 
     AboutDialog* aboutDialog_ = nullptr;
+    std::function<void()> openStudio_;
 
     QWidget* drawing_ = nullptr; // the designed drawing, the parent of every control below
     std::vector<DesignedControl> designed_;

@@ -2,7 +2,9 @@
 // the window has repainted what the event changed: a letter press in learning mode (a card seen
 // before, and the first show of each card, which decodes its picture), a right and a wrong answer
 // in test mode, entering each mode, and the advance timer's tick. Clicks go through the window
-// as a user's do. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// as a user's do. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. Last,
+// opening the recording studio for the first time: made, shown and painted, with a voice of
+// the 62 sounds on its shelf.
 //
 // Each event is measured twice: with a silent player, which shows the window's own cost, and
 // with the program's SDL player (on whatever device SDL opens), which adds the sound request. The
@@ -18,9 +20,11 @@
 #include "trainer/SoundCues.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
+#include "ui/StudioWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -232,6 +236,40 @@ BENCHMARK(testPressWrong)->Arg(kSdl)->ArgName("sdl")->Unit(benchmark::kMilliseco
 BENCHMARK(enterLearningMode)->Apply(bothPlayers);
 BENCHMARK(enterTestMode)->Apply(bothPlayers);
 BENCHMARK(timerTick)->Apply(bothPlayers);
+
+// The studio asks nothing of the program while it opens.
+class SilentStudioHost final : public StudioHost {
+public:
+    void playOwnSound(const std::string&) override {}
+    void playTake(const WaveClip&) override {}
+    void chosenVoiceChanged() override {}
+    std::unique_ptr<InputDevice> makeMicrophone() override { return nullptr; }
+};
+
+void openStudio(benchmark::State& state) {
+    const QTemporaryDir home;
+    const UserFolders folders{(home.path() + "/voices").toStdString(),
+                              (home.path() + "/settings").toStdString()};
+    VoiceShelf shelf(folders.voices);
+    shelf.create("Голос", {});
+    const WaveClip take{22050, 1, std::vector<float>(11025, 0.1f)};
+    for (const std::string& name : soundFileNames()) {
+        shelf.keep("Голос", name, take, SoundSource::Recorded);
+    }
+    SilentStudioHost host;
+    PaintCounter counter;
+    for (auto _ : state) {
+        StudioWindow studio(host, folders);
+        studio.show();
+        Window::settle();
+        state.PauseTiming();
+        studio.hide();
+        Window::settle();
+        state.ResumeTiming();
+    }
+    reportPaints(state, counter);
+}
+BENCHMARK(openStudio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lember

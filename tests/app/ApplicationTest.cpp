@@ -2,6 +2,10 @@
 // end the program abnormally, and a whole run ends with 0 when the main window closes.
 
 #include "app/LemberApplication.h"
+#include "sound/ClipPlayer.h"
+#include "sound/TakeProcessing.h"
+#include "sound/UserFolders.h"
+#include "sound/WaveWriter.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/WindowTestSupport.h"
 #include "trainer/DeferredSoundPlayer.h"
@@ -9,11 +13,15 @@
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ui/StudioWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -192,6 +200,61 @@ private Q_SLOTS:
         }
         QCOMPARE(app_.mainWindow()->drawingScale(), 1.0);
         app_.mainWindow()->close();
+    }
+
+    // The studio is made when the file menu first opens it. Choosing a voice there makes the
+    // trainer's next press look in it first: the bytes the player reads for "Къ къ" are the
+    // take kept for it, and the About box names the voice and its speaker.
+    void theStudioComesWhenOpenedAndItsVoiceIsHeardAtOnce() {
+        const QTemporaryDir home;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        const UserFolders folders = userFolders();
+        VoiceShelf shelf(folders.voices);
+        QVERIFY(!shelf.create("Мадина", {"Мадина Хажуева", "Нальчик", "", "", {}}));
+        WaveClip take{22050, 1, std::vector<float>(22050, 0.0005f)};
+        for (std::size_t i = 8000; i < 14000; ++i) {
+            take.samples[i] += i / 30 % 2 == 0 ? 0.1f : -0.1f;
+        }
+        const WaveClip kept = processTake(take).clip;
+        QVERIFY(!shelf.keep("Мадина", "1z23.wav", kept, SoundSource::Recorded));
+
+        app_.createWindows();
+        MainWindow* window = app_.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(app_.studioWindow() == nullptr);
+        QTRY_VERIFY(app_.soundDeviceOpen());
+        const auto heardFor = [this](const char* name) {
+            const auto found =
+                readSoundFile(name, PinnedFolders(app_.clipPlayer()->folders()), kMaxWaveFileBytes);
+            return found && found->bytes ? *found->bytes : std::vector<std::uint8_t>{};
+        };
+        QVERIFY(heardFor("1z23.wav") != encodeWave16(kept));
+
+        window->findChild<QAction*>(controlName::studioAction)->trigger();
+        StudioWindow* studio = app_.studioWindow();
+        QVERIFY(studio != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(studio));
+        QCOMPARE(studio->voice(), QString("Мадина"));
+        clickAsUser(studio->findChild<QWidget*>(controlName::studioSpeakWithVoice));
+        QCOMPARE(heardFor("1z23.wav"), encodeWave16(kept));
+        QCOMPARE(readChosenVoice(folders.settings), std::optional<std::string>("Мадина"));
+        clickAsUser(window->findChild<QPushButton*>(controlName::letterButton(23)));
+
+        app_.aboutDialog()->show();
+        const auto* line = app_.aboutDialog()->findChild<QLabel*>(controlName::aboutVoice);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QString("Голос: «Мадина», говорит Мадина Хажуева"));
+        app_.aboutDialog()->hide();
+
+        // Opened again, it is the same window.
+        window->findChild<QAction*>(controlName::studioAction)->trigger();
+        QCOMPARE(app_.studioWindow(), studio);
+        window->close();
+        qputenv("XDG_DATA_HOME", dataHome);
+        qputenv("XDG_CONFIG_HOME", configHome);
     }
 
     // The right answer's timer is running when the window closes; the run ends at once.

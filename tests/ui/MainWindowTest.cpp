@@ -238,13 +238,15 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), 136);
         QCOMPARE(QSet<QString>(pictures.begin(), pictures.end()).size(), 62);
         QCOMPARE(window_->findChildren<QLabel*>().size(), 136);
-        const QStringList menuItems = {controlName::fileMenu, controlName::fullScreenAction,
-                                       controlName::exitAction, controlName::helpMenu,
-                                       controlName::aboutAction};
+        const QStringList menuItems = {controlName::fileMenu,         controlName::studioAction,
+                                       controlName::fullScreenAction, controlName::exitAction,
+                                       controlName::helpMenu,         controlName::aboutAction};
         for (const QString& name : menuItems) {
             QVERIFY2(window_->findChild<QObject*>(name), qPrintable(name));
         }
         QCOMPARE(control<QMenu>(controlName::fileMenu)->title(), QString("Файл"));
+        QCOMPARE(control<QAction>(controlName::studioAction)->text(),
+                 QString("Записать свой голос…"));
         QCOMPARE(control<QAction>(controlName::exitAction)->text(), QString("Выход"));
         QCOMPARE(control<QMenu>(controlName::helpMenu)->title(), QString("Справка"));
         QCOMPARE(control<QAction>(controlName::aboutAction)->text(), QString("О программе"));
@@ -421,7 +423,8 @@ private Q_SLOTS:
         QAction* entry = control<QAction>(controlName::fullScreenAction);
         QCOMPARE(entry->text(), QString("Во весь экран"));
         QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F11));
-        QCOMPARE(control<QMenu>(controlName::fileMenu)->actions().first(), entry);
+        // The studio's entry comes first, then a separator, then this one.
+        QCOMPARE(control<QMenu>(controlName::fileMenu)->actions().at(2), entry);
         QWindow* handle = window_->windowHandle();
         const QSize screen = handle->screen()->geometry().size();
         const int menuHeight = window_->menuBar()->height();
