@@ -4,7 +4,9 @@
 #include "assets/DataFolder.h"
 #include "content/Program.h"
 #include "sound/ClipPlayer.h"
+#include "sound/ModuleInputDevice.h"
 #include "sound/ModuleOutputDevice.h"
+#include "sound/SndfileDecoder.h"
 #include "sound/UserFolders.h"
 #include "trainer/DeferredSoundPlayer.h"
 #include "ui/AboutDialog.h"
@@ -41,7 +43,11 @@ public:
             player->setFolders(programSoundFolders());
         }
     }
-    std::unique_ptr<InputDevice> makeMicrophone() override { return nullptr; }
+    // From the same sound module as the output, loaded at the first recording.
+    std::unique_ptr<InputDevice> makeMicrophone() override {
+        return std::make_unique<ModuleInputDevice>(programSoundModule().toStdString());
+    }
+    SoundDecoder* soundDecoder() override { return &decoder_; }
 
     static SoundFolders programSoundFolders() {
         return soundFoldersWithVoice(programSoundFolder().toStdString(), userFolders());
@@ -56,6 +62,7 @@ private:
     }
 
     LemberApplication& application_;
+    SndfileDecoder decoder_;
 };
 
 void showErrorBox(const QString& message) {

@@ -673,8 +673,11 @@ void StudioWindow::onImportSoundClicked() {
         return;
     }
     stopRecording();
-    const QString path = QFileDialog::getOpenFileName(this, qtText(kTexts.importSound), {},
-                                                      qtText(kTexts.soundFilter));
+    // The filter's name from the text table, with the files phones make besides wave files.
+    const QString filter = qtText(kTexts.soundFilter).section(QStringLiteral(" ("), 0, 0) +
+                           QStringLiteral(" (*.wav *.flac *.ogg *.opus *.mp3 *.m4a *.aac *.amr "
+                                          "*.aiff *.aif)");
+    const QString path = QFileDialog::getOpenFileName(this, qtText(kTexts.importSound), {}, filter);
     if (!path.isEmpty()) {
         offerSoundFile(path);
     }
@@ -688,7 +691,8 @@ void StudioWindow::offerSoundFile(const QString& path) {
     if (!bytes) {
         return;
     }
-    if (Failure refused = studio_->offerFile(utf8(QFileInfo(path).fileName()), *bytes)) {
+    if (Failure refused =
+            studio_->offerFile(utf8(QFileInfo(path).fileName()), *bytes, host_.soundDecoder())) {
         sayFailure(refused);
         return;
     }

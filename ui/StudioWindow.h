@@ -14,6 +14,7 @@
 
 #include "sound/InputDevice.h"
 #include "sound/RecordingStudio.h"
+#include "sound/SoundFileImport.h"
 #include "sound/UserFolders.h"
 #include "sound/VoiceShelf.h"
 
@@ -49,6 +50,8 @@ public:
     // The microphone's device, made when the studio first records; null when the system has no
     // capture service.
     virtual std::unique_ptr<InputDevice> makeMicrophone() = 0;
+    // What reads the files phones make, where the platform has it; null for wave files alone.
+    virtual SoundDecoder* soundDecoder() { return nullptr; }
 };
 
 class StudioWindow final : public QWidget {

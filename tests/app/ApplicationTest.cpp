@@ -17,13 +17,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -255,6 +258,67 @@ private Q_SLOTS:
         window->close();
         qputenv("XDG_DATA_HOME", dataHome);
         qputenv("XDG_CONFIG_HOME", configHome);
+    }
+
+    // A take recorded through the program's own microphone device, SDL's disk driver reading a
+    // prepared take with room noise around it: Space records, Space stops, Enter keeps it as
+    // "Къ къ", and the player then reads for that letter the take trimmed and levelled as the
+    // same input is by itself. SDL takes its driver once per process, so this runs alone, with
+    // the disk driver (ctest's app.StudioRecordsThroughTheMicrophone).
+    void theStudioRecordsThroughTheMicrophone() {
+        if (qgetenv("SDL_AUDIODRIVER") != "disk") {
+            QSKIP("runs alone, with SDL_AUDIODRIVER=disk");
+        }
+        const QTemporaryDir home;
+        constexpr int kRate = 48000;
+        std::vector<float> prepared(static_cast<std::size_t>(1.3 * kRate), 0.0005f);
+        for (std::size_t i = kRate / 2; i < kRate / 2 + kRate * 3 / 10; ++i) {
+            prepared[i] += i / 40 % 2 == 0 ? 0.1f : -0.1f;
+        }
+        QFile input(home.filePath("microphone.raw"));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write(reinterpret_cast<const char*>(prepared.data()),
+                    static_cast<qint64>(prepared.size() * sizeof(float)));
+        input.close();
+        qputenv("SDL_DISKAUDIOFILEIN", input.fileName().toLocal8Bit());
+        qputenv("SDL_DISKAUDIOFILE", home.filePath("speakers.raw").toLocal8Bit());
+        qputenv("SDL_DISKAUDIODELAY", "1");
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        const UserFolders folders = userFolders();
+        VoiceShelf shelf(folders.voices);
+        QVERIFY(!shelf.create("Мадина", {}));
+        QVERIFY(!writeChosenVoice(folders.settings, "Мадина"));
+
+        app_.createWindows();
+        QVERIFY(QTest::qWaitForWindowExposed(app_.mainWindow()));
+        app_.openStudio();
+        StudioWindow* studio = app_.studioWindow();
+        QVERIFY(QTest::qWaitForWindowActive(studio));
+        studio->findChild<QListWidget*>(controlName::studioSounds)->setCurrentRow(22);
+        QTest::keyClick(studio->windowHandle(), Qt::Key_Space);
+        QVERIFY(studio->recording());
+        // The whole file and a little of the silence after it.
+        QTest::qWait(1000);
+        QTest::keyClick(studio->windowHandle(), Qt::Key_Space);
+        QVERIFY(!studio->recording());
+        QTest::keyClick(studio->windowHandle(), Qt::Key_Return);
+
+        const auto found = readSoundFile("1z23.wav", PinnedFolders(app_.clipPlayer()->folders()),
+                                         kMaxWaveFileBytes);
+        QVERIFY(found && found->bytes);
+        QCOMPARE(found->place, shelf.voiceFolder("Мадина"));
+        const WaveReading heard = parseWave(*found->bytes);
+        QVERIFY(heard);
+        const ProcessedTake expected = processTake(WaveClip{kRate, 1, prepared});
+        // The silence the driver gives after the file shifts the take's mean by a hair.
+        QCOMPARE(heard->frames(), expected.clip.frames());
+        for (std::size_t i = 0; i < expected.clip.samples.size(); ++i) {
+            QVERIFY2(std::abs(heard->samples[i] - expected.clip.samples[i]) < 0.002f,
+                     qPrintable(QString::number(i)));
+        }
+        clickAsUser(app_.mainWindow()->findChild<QPushButton*>(controlName::letterButton(23)));
+        app_.mainWindow()->close();
     }
 
     // The right answer's timer is running when the window closes; the run ends at once.
