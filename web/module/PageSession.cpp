@@ -5,15 +5,8 @@
 namespace lember {
 
 PageSession::PageSession(SecondsClock clock)
-    : draw_(std::move(clock)), cues_(*this), trainer_(*this, cues_, draw_) {
+    : session_(*this, *this, std::move(clock), CueEnd::Reported) {
     steps_.beginArray();
-}
-
-template <typename Event> std::string PageSession::answer(Event event) {
-    if (!cuePlaying_) {
-        event();
-    }
-    return steps();
 }
 
 std::string PageSession::steps() {
@@ -25,35 +18,27 @@ std::string PageSession::steps() {
 }
 
 std::string PageSession::letterPressed(LetterNumber n) {
-    return answer([this, n] { trainer_.letterPressed(n); });
+    session_.letterPressed(n);
+    return steps();
 }
 
 std::string PageSession::enterLearningMode() {
-    return answer([this] { trainer_.enterLearningMode(); });
+    session_.modePressed(TrainerMode::Learning);
+    return steps();
 }
 
 std::string PageSession::enterTestMode() {
-    return answer([this] { trainer_.enterTestMode(); });
+    session_.modePressed(TrainerMode::Test);
+    return steps();
 }
 
 std::string PageSession::advanceTimerElapsed() {
-    if (cuePlaying_) {
-        tickWaiting_ = true;
-        return steps();
-    }
-    trainer_.advanceTimerElapsed();
+    session_.advanceTimerElapsed();
     return steps();
 }
 
 std::string PageSession::cueEnded() {
-    if (!cuePlaying_) {
-        return steps();
-    }
-    cuePlaying_ = false;
-    if (tickWaiting_) {
-        tickWaiting_ = false;
-        trainer_.advanceTimerElapsed();
-    }
+    session_.cueEnded();
     return steps();
 }
 
@@ -82,11 +67,11 @@ void PageSession::setAdvanceTimer(bool enabled) {
 }
 
 void PageSession::play(const std::string& fileName, PlayMode mode) {
-    const bool wait = mode == PlayMode::Synchronous;
-    if (wait) {
-        cuePlaying_ = true;
-    }
-    steps_.beginArray().value("sound").value(fileName).value(wait).endArray();
+    steps_.beginArray()
+        .value("sound")
+        .value(fileName)
+        .value(mode == PlayMode::Synchronous)
+        .endArray();
 }
 
 } // namespace lember

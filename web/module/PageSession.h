@@ -1,12 +1,12 @@
 #pragma once
 
-// The trainer as the page drives it. The page forwards each user event as one call and gets back,
-// as JSON, the ordered list of what to do: the trainer's view calls and its sound requests.
+// The trainer session as the page hosts it. The page forwards each user event as one call and
+// gets back, as JSON, the ordered list of what to do: the trainer's view calls and its sound
+// requests. Every rule, the wrong-answer cue's included, is the shared session's
+// (trainer/TrainerSession.h); this class only writes down what the session asks of its window.
 //
-// A browser cannot block on a sound, so the wrong-answer cue, which the desktop plays
-// synchronously, is played by the page to its end while the session holds input back: until the
-// page reports the cue over, presses and mode changes are dropped (as the desktop swallows what
-// the user does meanwhile) and the advance timer's tick is kept and delivered when it is over.
+// A browser cannot block on a sound, so the page plays the wrong-answer cue to its end and then
+// reports it over (cueEnded): the session's cue ends when reported, not when its request returns.
 //
 // Every answer is an array of steps, each an array whose first element names it:
 //   ["card", n, visible]        card n's panel shown or hidden
@@ -16,17 +16,15 @@
 //   ["timer", running]          the one-second advance timer started or stopped
 //   ["sound", "file.wav", wait] play the file; wait true: to its end, then report it over
 
-#include "trainer/LetterDraw.h"
 #include "trainer/SoundCues.h"
-#include "trainer/Trainer.h"
-#include "trainer/TrainerView.h"
+#include "trainer/TrainerSession.h"
 #include "web/module/JsonWriter.h"
 
 #include <string>
 
 namespace lember {
 
-class PageSession final : private TrainerView, private SoundPlayer {
+class PageSession final : private SessionHost, private SoundPlayer {
 public:
     explicit PageSession(SecondsClock clock = systemSeconds);
 
@@ -37,8 +35,8 @@ public:
     // The page has played the synchronous cue to its end (or could not play it).
     std::string cueEnded();
 
-    bool cuePlaying() const { return cuePlaying_; }
-    const TrainerState& state() const { return trainer_.state(); }
+    bool cuePlaying() const { return session_.busy(); }
+    const TrainerState& state() const { return session_.state(); }
 
 private:
     void setCardVisible(LetterNumber n, bool visible) override;
@@ -47,18 +45,15 @@ private:
     void setErrorText(const std::string& text) override;
     void setRightText(const std::string& text) override;
     void setAdvanceTimer(bool enabled) override;
+    // The page's player never waits, so the session never asks for this.
+    void whileCuePlays() override {}
     void play(const std::string& fileName, PlayMode mode) override;
 
-    // Runs one trainer event unless a cue holds input back, and returns the steps it made.
-    template <typename Event> std::string answer(Event event);
+    // The steps written since the last answer.
     std::string steps();
 
-    LetterDraw draw_;
-    FileSoundCues cues_;
-    Trainer trainer_;
     JsonWriter steps_;
-    bool cuePlaying_ = false;
-    bool tickWaiting_ = false;
+    TrainerSession session_;
 };
 
 } // namespace lember
