@@ -17,32 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The largest file taken from a folder: a sound's cap, which the card's is far below.
-constexpr std::size_t kMaxIncomingBytes = kMaxWaveFileBytes;
 // Hidden folders on the shelf that are not voices: one being assembled or being removed.
 constexpr std::string_view kHiddenPrefix = ".";
-
-std::string inQuotes(std::string_view text) {
-    return "«" + std::string(text) + "»";
-}
-
-bool isVoiceFile(std::string_view name) {
-    return isSoundFileName(name) || name == kVoiceCardFile;
-}
-
-// An archive entry's file name when it lies at the top or in one folder; empty otherwise.
-std::string_view entryFileName(std::string_view entry) {
-    const std::size_t slash = entry.find('/');
-    if (slash == std::string_view::npos) {
-        return entry;
-    }
-    const std::string_view folder = entry.substr(0, slash);
-    if (folder.empty() || folder == "." || folder == ".." ||
-        entry.find('/', slash + 1) != std::string_view::npos) {
-        return {};
-    }
-    return entry.substr(slash + 1);
-}
 
 int errorOf(const std::error_code& error) {
     return error.category() == std::generic_category() || error.category() == std::system_category()
@@ -57,35 +33,6 @@ std::string hiddenName(std::string_view purpose) {
 
 } // namespace
 
-std::string waveFaultText(WaveFault fault) {
-    switch (fault) {
-    case WaveFault::NotWave:
-        return "это не звуковой файл WAVE";
-    case WaveFault::TooLarge:
-        return "файл больше " + std::to_string(kMaxWaveFileBytes / (1024 * 1024)) + " МБ";
-    case WaveFault::Truncated:
-        return "файл обрывается на середине";
-    case WaveFault::UnsupportedEncoding:
-        return "звук сжат или записан в неизвестном формате";
-    case WaveFault::UnsupportedChannels:
-        return "в нём больше двух каналов";
-    case WaveFault::UnsupportedSampleRate:
-        return "частота дискретизации вне " + std::to_string(kMinWaveSampleRate / 1000) + "–" +
-               std::to_string(kMaxWaveSampleRate / 1000) + " кГц";
-    case WaveFault::NoFrames:
-        return "в нём нет звука";
-    case WaveFault::TooLong:
-        return "он длиннее " + std::to_string(kMaxClipSeconds) + " секунд";
-    case WaveFault::MalformedFormat:
-    case WaveFault::TwoFormatChunks:
-    case WaveFault::DataBeforeFormat:
-    case WaveFault::NoDataChunk:
-    case WaveFault::InconsistentBlockAlign:
-        break;
-    }
-    return "заголовок файла WAVE повреждён";
-}
-
 Failure voiceNameFault(std::string_view name) {
     if (name.empty()) {
         return std::string("У голоса должно быть имя.");
@@ -94,7 +41,7 @@ Failure voiceNameFault(std::string_view name) {
         return std::string("Имя голоса длиннее 64 байт.");
     }
     if (voiceCardFieldFault(name)) {
-        return "В имени голоса " + inQuotes(name) + " есть недопустимые символы.";
+        return "В имени голоса " + quotedName(name) + " есть недопустимые символы.";
     }
     if (name.starts_with(kHiddenPrefix) || name.ends_with('.') || name.ends_with(' ') ||
         name.starts_with(' ')) {
@@ -111,7 +58,7 @@ Failure voiceNameFault(std::string_view name) {
         "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
         "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     if (std::find(std::begin(reserved), std::end(reserved), stem) != std::end(reserved)) {
-        return "Имя " + inQuotes(name) + " занято системой; выберите другое.";
+        return "Имя " + quotedName(name) + " занято системой; выберите другое.";
     }
     return std::nullopt;
 }
@@ -147,13 +94,13 @@ Failure VoiceShelf::create(std::string_view voice, const VoiceCard& card) {
         return fault;
     }
     if (has(voice)) {
-        return "Голос " + inQuotes(voice) + " уже есть.";
+        return "Голос " + quotedName(voice) + " уже есть.";
     }
     const std::string text = formatVoiceCard(card);
     return assemble({{std::string(kVoiceCardFile), {text.begin(), text.end()}}}, voice);
 }
 
-Failure VoiceShelf::assemble(const std::vector<Incoming>& files, std::string_view voice) const {
+Failure VoiceShelf::assemble(const std::vector<VoiceFile>& files, std::string_view voice) const {
     const fs::path incoming = folder_ / hiddenName("incoming");
     std::error_code error;
     fs::create_directories(incoming, error);
@@ -161,7 +108,7 @@ Failure VoiceShelf::assemble(const std::vector<Incoming>& files, std::string_vie
         return fileFailure("создать папку", incoming, errorOf(error));
     }
     Failure failure;
-    for (const Incoming& file : files) {
+    for (const VoiceFile& file : files) {
         failure = writeFileAtomically(incoming / pathFromText(file.name), file.bytes);
         if (failure) {
             break;
@@ -181,13 +128,13 @@ Failure VoiceShelf::assemble(const std::vector<Incoming>& files, std::string_vie
 
 Failure VoiceShelf::rename(std::string_view from, std::string_view to) {
     if (!has(from)) {
-        return "Голоса " + inQuotes(from) + " нет.";
+        return "Голоса " + quotedName(from) + " нет.";
     }
     if (auto fault = voiceNameFault(to)) {
         return fault;
     }
     if (has(to) || fs::exists(voiceFolder(to))) {
-        return "Голос " + inQuotes(to) + " уже есть.";
+        return "Голос " + quotedName(to) + " уже есть.";
     }
     std::error_code error;
     fs::rename(voiceFolder(from), voiceFolder(to), error);
@@ -199,7 +146,7 @@ Failure VoiceShelf::rename(std::string_view from, std::string_view to) {
 
 Failure VoiceShelf::remove(std::string_view voice) {
     if (!has(voice)) {
-        return "Голоса " + inQuotes(voice) + " нет.";
+        return "Голоса " + quotedName(voice) + " нет.";
     }
     // Renamed away first, so that the voice is gone at once even if removing its files stops.
     const fs::path leaving = folder_ / hiddenName("removed");
@@ -220,7 +167,7 @@ Outcome<VoiceCard, std::string> VoiceShelf::card(std::string_view voice) const {
     }
     auto bytes = readFileWhole(file, kMaxVoiceCardBytes);
     if (!bytes) {
-        return inQuotes(kVoiceCardFile) + " голоса " + inQuotes(voice) +
+        return quotedName(kVoiceCardFile) + " голоса " + quotedName(voice) +
                " не читается или больше " + std::to_string(kMaxVoiceCardBytes / 1024) + " КБ.";
     }
     return parseVoiceCard(*bytes);
@@ -229,7 +176,7 @@ Outcome<VoiceCard, std::string> VoiceShelf::card(std::string_view voice) const {
 Failure VoiceShelf::writeCard(std::string_view voice, const VoiceCard& card) const {
     for (const std::string* field : {&card.speaker, &card.place, &card.date, &card.licence}) {
         if (auto fault = voiceCardFieldFault(*field)) {
-            return "Поле " + inQuotes(*field) + ": " + *fault + ".";
+            return "Поле " + quotedName(*field) + ": " + *fault + ".";
         }
     }
     const std::string text = formatVoiceCard(card);
@@ -240,7 +187,7 @@ Failure VoiceShelf::writeCard(std::string_view voice, const VoiceCard& card) con
 
 Failure VoiceShelf::setCard(std::string_view voice, const VoiceCard& card) {
     if (!has(voice)) {
-        return "Голоса " + inQuotes(voice) + " нет.";
+        return "Голоса " + quotedName(voice) + " нет.";
     }
     return writeCard(voice, card);
 }
@@ -268,10 +215,10 @@ SoundSources VoiceShelf::sources(std::string_view voice) const {
 Failure VoiceShelf::keep(std::string_view voice, std::string_view soundName, const WaveClip& clip,
                          SoundSource source) {
     if (!isSoundFileName(soundName)) {
-        return inQuotes(soundName) + " — не звук голоса.";
+        return quotedName(soundName) + " — не звук голоса.";
     }
     if (!has(voice)) {
-        return "Голоса " + inQuotes(voice) + " нет.";
+        return "Голоса " + quotedName(voice) + " нет.";
     }
     auto read = card(voice);
     if (!read) {
@@ -291,7 +238,7 @@ Failure VoiceShelf::keep(std::string_view voice, std::string_view soundName, con
 
 Failure VoiceShelf::exportTo(std::string_view voice, const fs::path& archive) const {
     if (!has(voice)) {
-        return "Голоса " + inQuotes(voice) + " нет.";
+        return "Голоса " + quotedName(voice) + " нет.";
     }
     std::vector<ZipEntry> entries;
     std::vector<std::string> names(soundFileNames().begin(), soundFileNames().end());
@@ -302,7 +249,7 @@ Failure VoiceShelf::exportTo(std::string_view voice, const fs::path& archive) co
         if (!fs::is_regular_file(fs::symlink_status(file, error))) {
             continue;
         }
-        auto bytes = readFileWhole(file, kMaxIncomingBytes);
+        auto bytes = readFileWhole(file, kMaxVoiceFileBytes);
         if (!bytes) {
             return fileFailure("прочитать", file, EIO);
         }
@@ -311,40 +258,16 @@ Failure VoiceShelf::exportTo(std::string_view voice, const fs::path& archive) co
     return writeFileAtomically(archive, writeZip(entries));
 }
 
-Failure VoiceShelf::checkIncoming(const std::vector<Incoming>& files, std::string_view from) const {
-    int sounds = 0;
-    for (const Incoming& file : files) {
-        if (file.name == kVoiceCardFile) {
-            auto parsed = parseVoiceCard(file.bytes);
-            if (!parsed) {
-                return "В " + std::string(from) + " " + parsed.refusal();
-            }
-            continue;
-        }
-        ++sounds;
-        const auto wave = parseWave(file.bytes);
-        if (!wave) {
-            return "В " + std::string(from) + " файл " + inQuotes(file.name) +
-                   " не принят: " + waveFaultText(wave.refusal().fault) + ".";
-        }
-    }
-    if (sounds == 0) {
-        return "В " + std::string(from) + " нет ни одного звука голоса (1z1.wav … 1z60.wav, " +
-               std::string(kRightCueFile) + ", " + std::string(kWrongCueFile) + ").";
-    }
-    return std::nullopt;
-}
-
-Outcome<VoiceImport, std::string> VoiceShelf::install(const std::vector<Incoming>& files,
+Outcome<VoiceImport, std::string> VoiceShelf::install(const std::vector<VoiceFile>& files,
                                                       std::string_view voice,
                                                       std::string_view from) {
     if (auto fault = voiceNameFault(voice)) {
         return *fault;
     }
     if (has(voice) || fs::exists(voiceFolder(voice))) {
-        return "Голос " + inQuotes(voice) + " уже есть; выберите для нового другое имя.";
+        return "Голос " + quotedName(voice) + " уже есть; выберите для нового другое имя.";
     }
-    if (auto fault = checkIncoming(files, from)) {
+    if (auto fault = voiceFilesFault(files, from)) {
         return *fault;
     }
     if (Failure failure = assemble(files, voice)) {
@@ -353,7 +276,7 @@ Outcome<VoiceImport, std::string> VoiceShelf::install(const std::vector<Incoming
     VoiceImport result;
     result.voice = voice;
     result.sounds =
-        static_cast<int>(std::count_if(files.begin(), files.end(), [](const Incoming& file) {
+        static_cast<int>(std::count_if(files.begin(), files.end(), [](const VoiceFile& file) {
             return isSoundFileName(file.name);
         }));
     return result;
@@ -361,27 +284,11 @@ Outcome<VoiceImport, std::string> VoiceShelf::install(const std::vector<Incoming
 
 Outcome<VoiceImport, std::string> VoiceShelf::importArchive(std::span<const std::uint8_t> archive,
                                                             std::string_view voice) {
-    const auto wanted = [](std::string_view entry) { return isVoiceFile(entryFileName(entry)); };
-    const ZipLimits limits{.maxEntryBytes = kMaxIncomingBytes};
-    const ZipReading reading = readZip(archive, limits, wanted);
+    auto reading = readVoiceArchive(archive);
     if (!reading) {
-        return "Архив не принят: " + reading.refusal().reason + ".";
+        return reading.refusal();
     }
-    std::vector<Incoming> files;
-    std::vector<std::string> entries;
-    for (const ZipEntry& entry : reading->taken) {
-        const std::string name(entryFileName(entry.name));
-        const auto same = std::find_if(files.begin(), files.end(),
-                                       [&](const Incoming& file) { return file.name == name; });
-        if (same != files.end()) {
-            return "В архиве два файла " + inQuotes(name) + ": " +
-                   inQuotes(entries[static_cast<std::size_t>(same - files.begin())]) + " и " +
-                   inQuotes(entry.name) + ".";
-        }
-        files.push_back({name, entry.bytes});
-        entries.push_back(entry.name);
-    }
-    auto installed = install(files, voice, "архиве");
+    auto installed = install(reading->files, voice, "архиве");
     if (!installed) {
         return installed;
     }
@@ -394,11 +301,11 @@ Outcome<VoiceImport, std::string> VoiceShelf::importFolder(const fs::path& sourc
                                                            std::string_view voice) {
     std::error_code error;
     if (!fs::is_directory(source, error)) {
-        return "Папки " + inQuotes(pathText(source)) + " нет.";
+        return "Папки " + quotedName(pathText(source)) + " нет.";
     }
     std::vector<std::string> names(soundFileNames().begin(), soundFileNames().end());
     names.emplace_back(kVoiceCardFile);
-    std::vector<Incoming> files;
+    std::vector<VoiceFile> files;
     for (const std::string& name : names) {
         const fs::path file = source / name;
         const fs::file_status status = fs::symlink_status(file, error);
@@ -406,15 +313,15 @@ Outcome<VoiceImport, std::string> VoiceShelf::importFolder(const fs::path& sourc
             continue;
         }
         if (fs::is_symlink(status)) {
-            return "В папке " + inQuotes(name) + " — символическая ссылка, а не файл.";
+            return "В папке " + quotedName(name) + " — символическая ссылка, а не файл.";
         }
         if (!fs::is_regular_file(status)) {
-            return "В папке " + inQuotes(name) + " — не обычный файл.";
+            return "В папке " + quotedName(name) + " — не обычный файл.";
         }
-        auto bytes = readFileWhole(file, kMaxIncomingBytes);
+        auto bytes = readFileWhole(file, kMaxVoiceFileBytes);
         if (!bytes) {
-            return "В папке файл " + inQuotes(name) + " не читается или больше " +
-                   std::to_string(kMaxIncomingBytes / (1024 * 1024)) + " МБ.";
+            return "В папке файл " + quotedName(name) + " не читается или больше " +
+                   std::to_string(kMaxVoiceFileBytes / (1024 * 1024)) + " МБ.";
         }
         files.push_back({name, std::move(*bytes)});
     }

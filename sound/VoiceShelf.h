@@ -15,6 +15,7 @@
 
 #include "content/SoundFiles.h"
 #include "sound/Outcome.h"
+#include "sound/VoiceArchive.h"
 #include "sound/VoiceCard.h"
 #include "sound/WaveFile.h"
 
@@ -27,9 +28,6 @@
 #include <vector>
 
 namespace lember {
-
-// Nothing when an action succeeded; otherwise the sentence that says why it did not.
-using Failure = std::optional<std::string>;
 
 // Where each of a voice's sounds comes from when the trainer speaks with it.
 enum class SoundSource {
@@ -83,21 +81,13 @@ public:
                                                    std::string_view voice);
 
 private:
-    struct Incoming {
-        std::string name; // the sound's or the card's file name
-        std::vector<std::uint8_t> bytes;
-    };
-    Failure checkIncoming(const std::vector<Incoming>& files, std::string_view from) const;
-    Outcome<VoiceImport, std::string> install(const std::vector<Incoming>& files,
+    Outcome<VoiceImport, std::string> install(const std::vector<VoiceFile>& files,
                                               std::string_view voice, std::string_view from);
     Failure writeCard(std::string_view voice, const VoiceCard& card) const;
     // Writes the files into a hidden folder on the shelf and renames it to the voice's.
-    Failure assemble(const std::vector<Incoming>& files, std::string_view voice) const;
+    Failure assemble(const std::vector<VoiceFile>& files, std::string_view voice) const;
 
     std::filesystem::path folder_;
 };
-
-// A wave refusal as a person reads it, in the program's language.
-std::string waveFaultText(WaveFault fault);
 
 } // namespace lember
