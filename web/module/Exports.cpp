@@ -6,6 +6,7 @@
 #include "web/module/JsonWriter.h"
 #include "web/module/PageLayout.h"
 #include "web/module/PageSession.h"
+#include "web/module/PageVoice.h"
 
 #include <cstdint>
 #include <emscripten/emscripten.h>
@@ -30,6 +31,20 @@ const char* kept(std::string text) {
 std::vector<float>& samples() {
     static std::vector<float> kept;
     return kept;
+}
+
+// The sounds of the last voice read, which the page copies out one by one.
+std::vector<lember::VoiceFile>& voiceSounds() {
+    static std::vector<lember::VoiceFile> kept;
+    return kept;
+}
+
+// Sound i of the last voice read; none outside them.
+const lember::VoiceFile* voiceSound(int i) {
+    const auto& sounds = voiceSounds();
+    return i >= 0 && static_cast<std::size_t>(i) < sounds.size()
+               ? &sounds[static_cast<std::size_t>(i)]
+               : nullptr;
 }
 
 } // namespace
@@ -93,5 +108,27 @@ EMSCRIPTEN_KEEPALIVE int lember_alert(int rate) {
 
 EMSCRIPTEN_KEEPALIVE const float* lember_samples() {
     return samples().data();
+}
+
+// Reads the `size` bytes of a voice's archive at `bytes` with the desktop's checks (see
+// web/module/PageVoice.h); its sounds, in the order the answer names them, are then at
+// lember_voice_sound(i), each lember_voice_sound_size(i) bytes long.
+EMSCRIPTEN_KEEPALIVE const char* lember_read_voice(const std::uint8_t* bytes, int size) {
+    auto voice = lember::readPageVoice(
+        std::span<const std::uint8_t>(bytes, size > 0 ? static_cast<std::size_t>(size) : 0));
+    std::string json = lember::pageVoiceJson(voice);
+    voiceSounds() =
+        voice ? lember::PageVoice(*std::move(voice)).sounds : std::vector<lember::VoiceFile>();
+    return kept(std::move(json));
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* lember_voice_sound(int i) {
+    const lember::VoiceFile* sound = voiceSound(i);
+    return sound != nullptr ? sound->bytes.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int lember_voice_sound_size(int i) {
+    const lember::VoiceFile* sound = voiceSound(i);
+    return sound != nullptr ? static_cast<int>(sound->bytes.size()) : 0;
 }
 }

@@ -5,9 +5,11 @@
 #include "content/LetterCatalogue.h"
 #include "content/Program.h"
 #include "content/SoundFiles.h"
+#include "content/StudioTexts.h"
 #include "content/UprightLayout.h"
 #include "content/WindowLayout.h"
 #include "web/module/JsonWriter.h"
+#include "web/module/PageVoice.h"
 
 #include <algorithm>
 
@@ -261,6 +263,19 @@ std::string pageLayoutJson() {
         .value(kMenuTexts.help)
         .key("about")
         .value(kMenuTexts.about)
+        .endObject();
+    json.key("voice")
+        .beginObject()
+        .key("load")
+        .value(kStudioTexts.importVoice)
+        .key("remove")
+        .value(kStudioTexts.removeVoice)
+        .key("voice")
+        .value(kStudioTexts.voice)
+        .key("notKept")
+        .value(kVoiceNotKept)
+        .key("close")
+        .value(kStudioTexts.close)
         .endObject();
     json.key("about");
     writeAbout(json);

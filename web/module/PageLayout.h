@@ -10,8 +10,8 @@
 namespace lember {
 
 // Everything fixed: the designed drawing (scenery, title, cards, letter buttons, score panel),
-// the menu's texts, the About dialog, the colours, the program's name and version, the advance
-// interval and the sound files' names.
+// the menu's texts and the voice's, the About dialog, the colours, the program's name and version,
+// the advance interval and the sound files' names.
 std::string pageLayoutJson();
 
 // How the page arranges itself in a viewport of `viewport` CSS pixels:

@@ -81,6 +81,7 @@ export interface Layout {
     errorCount: LabelLook;
   };
   menu: { file: string; fullScreen: string; exit: string; help: string; about: string };
+  voice: { load: string; remove: string; voice: string; notKept: string; close: string };
   about: {
     caption: string;
     size: Rect;
@@ -131,6 +132,9 @@ export type Step =
   | ["timer", boolean]
   | ["sound", string, boolean];
 
+// A voice's archive as the core reads it: refused with a sentence, or whose it is and its sounds.
+export type VoiceReading = { refused: string } | { speaker: string; sounds: Map<string, Uint8Array> };
+
 export type Decoded =
   | { refused: string }
   | { rate: number; channels: number; frames: number; samples: Float32Array };
@@ -151,6 +155,9 @@ interface CoreModule {
   _lember_decode_wave(bytes: number, size: number): number;
   _lember_alert(rate: number): number;
   _lember_samples(): number;
+  _lember_read_voice(bytes: number, size: number): number;
+  _lember_voice_sound(i: number): number;
+  _lember_voice_sound_size(i: number): number;
 }
 
 export class Core {
@@ -192,14 +199,23 @@ export class Core {
     return this.module.HEAPF32.slice(start, start + count);
   }
 
-  // The program's own strict reader: a refused file says why.
-  decodeWave(bytes: Uint8Array): Decoded {
+  // Hands `bytes` to the core's `call` in a copy of the module's own, freed after it.
+  private withBytes<T>(bytes: Uint8Array, call: (at: number, size: number) => number): T {
     const at = this.module._malloc(Math.max(bytes.length, 1));
     this.module.HEAPU8.set(bytes, at);
-    const answer = this.json<{ refused?: string; rate: number; channels: number; frames: number }>(
-      this.module._lember_decode_wave(at, bytes.length),
+    try {
+      return this.json<T>(call(at, bytes.length));
+    } finally {
+      this.module._free(at);
+    }
+  }
+
+  // The program's own strict reader: a refused file says why.
+  decodeWave(bytes: Uint8Array): Decoded {
+    const answer = this.withBytes<{ refused?: string; rate: number; channels: number; frames: number }>(
+      bytes,
+      (at, size) => this.module._lember_decode_wave(at, size),
     );
-    this.module._free(at);
     if (answer.refused !== undefined) {
       return { refused: answer.refused };
     }
@@ -209,5 +225,21 @@ export class Core {
   // The program's alert sound, mono at `rate`.
   alert(rate: number): Float32Array {
     return this.copySamples(this.module._lember_alert(rate));
+  }
+
+  // A voice's archive, checked as the desktop checks one it imports.
+  readVoice(bytes: Uint8Array): VoiceReading {
+    const answer = this.withBytes<{ refused?: string; speaker: string; sounds: string[] }>(bytes, (at, size) =>
+      this.module._lember_read_voice(at, size),
+    );
+    if (answer.refused !== undefined) {
+      return { refused: answer.refused };
+    }
+    const sounds = new Map<string, Uint8Array>();
+    answer.sounds.forEach((name, i) => {
+      const start = this.module._lember_voice_sound(i);
+      sounds.set(name, this.module.HEAPU8.slice(start, start + this.module._lember_voice_sound_size(i)));
+    });
+    return { speaker: answer.speaker, sounds };
   }
 }

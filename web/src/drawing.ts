@@ -206,18 +206,20 @@ export class Drawing {
   private createMenu(host: HTMLElement, events: DrawingEvents): HTMLElement {
     const bar = element("nav", "menu-bar", host);
     const menu = this.layout.menu;
-    const item = (text: string, onClick: () => void) => {
-      const button = element("button", "menu-item", bar);
-      button.type = "button";
-      button.textContent = text;
-      button.addEventListener("click", onClick);
-      return button;
-    };
     // The file menu's one command a browser has (a page does not close its own tab), and the
     // help menu's About, each as a button of its own.
-    item(menu.fullScreen, () => events.fullScreen());
-    item(menu.about, () => events.about());
+    this.menuItem(menu.fullScreen, () => events.fullScreen(), bar);
+    this.menuItem(menu.about, () => events.about(), bar);
     return bar;
+  }
+
+  // A command of the menu bar's, after those there are.
+  menuItem(text: string, onClick: () => void, bar = this.menuBar): HTMLButtonElement {
+    const button = element("button", "menu-item", bar);
+    button.type = "button";
+    button.textContent = text;
+    button.addEventListener("click", onClick);
+    return button;
   }
 
   private card(n: number): Card | undefined {

@@ -7,6 +7,7 @@ import { doAhead, programKept } from "./ahead";
 import { Core, type Step } from "./core";
 import { Drawing } from "./drawing";
 import { SoundOutput } from "./sound";
+import { Voices } from "./voice";
 
 async function fetchBytes(url: string): Promise<Uint8Array | null> {
   try {
@@ -32,7 +33,9 @@ async function start(): Promise<void> {
   // does not lay out every control a first time before they are placed.
   const viewport = { width: window.innerWidth, height: window.innerHeight };
   const host = document.getElementById("app") as HTMLElement;
-  const sound = new SoundOutput(core, (file) => fetchBytes(`sounds/${file}`));
+  const voices = new Voices(core, layout, () => sound.forget());
+  // The kept voice's sound when it has one, the program's own otherwise.
+  const sound = new SoundOutput(core, async (file) => (await voices.sound(file)) ?? fetchBytes(`sounds/${file}`));
 
   let timer: number | undefined;
   const setTimer = (running: boolean) => {
@@ -83,6 +86,7 @@ async function start(): Promise<void> {
       about.open();
     },
   });
+  voices.addMenuItems((text, onClick) => drawing.menuItem(text, onClick));
 
   // Browsers start audio only from a user's gesture: the first touch, click or key makes it, in
   // the capture phase, before the press it belongs to asks for its sound.

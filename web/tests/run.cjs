@@ -7,12 +7,13 @@
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { spawn, execFileSync } = require("node:child_process");
-const { mkdtempSync, readFileSync, rmSync } = require("node:fs");
+const { mkdtempSync, readFileSync, rmSync, writeFileSync } = require("node:fs");
 const { tmpdir } = require("node:os");
 const { join } = require("node:path");
 const puppeteer = require("puppeteer-core");
 const { readPng } = require("./png.cjs");
 const { SoundLibrary } = require("./sounds.cjs");
+const { storedZip } = require("./zip.cjs");
 
 const dist = process.argv[2];
 const root = join(__dirname, "../..");
@@ -338,6 +339,77 @@ test("the content security policy lets no inline or foreign script run", async (
   });
   assert.equal(ran, false);
   await context.close();
+});
+
+// What the page says about a voice: the sentence shown, and whether as an alert.
+function voiceNotice(page) {
+  return page.$eval(".voice-notice", (notice) => ({
+    shown: !notice.hidden,
+    text: notice.querySelector("p").textContent,
+    role: notice.querySelector("p").getAttribute("role"),
+  }));
+}
+
+// The menu bar's command of that caption, to click as a person does.
+async function menuItem(page, caption) {
+  const handle = await page.evaluateHandle((caption) =>
+    [...document.querySelectorAll(".menu-item")].find((item) => item.textContent === caption), caption);
+  return handle.asElement();
+}
+
+// Drops a file on the page as a person drags one there from a file manager.
+function dropFile(page, name, bytes) {
+  return page.evaluate((name, bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name, { type: "application/zip" }));
+    for (const type of ["dragover", "drop"]) {
+      document.querySelector(".drawing").dispatchEvent(
+        new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }
+  }, name, [...bytes]);
+}
+
+// A voice as the desktop studio exports it: its card and a few sounds. Its "Къ къ" is the
+// program's own "Д д" file, so that what the page plays tells which of the two it took.
+test("a loaded voice is heard, kept after a reload, and a hostile one refused with a sentence", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "lember-voice-"));
+  const voice = join(folder, "Мадина.zip");
+  writeFileSync(voice, storedZip([
+    ["voice.txt", Buffer.from("speaker: Мадина\nplace: Нальчик\n")],
+    ["1z23.wav", readFileSync(join(root, "assets/sounds/1z5.wav"))],
+    ["1Error.wav", readFileSync(join(root, "assets/sounds/1Error.wav"))],
+  ]));
+  const { page, context } = await openPage();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), (await menuItem(page, "Загрузить голос…")).click()]);
+  await chooser.accept([voice]);
+  await page.waitForFunction(() => !document.querySelector(".voice-notice").hidden);
+  assert.deepEqual(await voiceNotice(page), { shown: true, text: "Голос: Мадина", role: "status" });
+
+  await (await letterButton(page, 23)).click();
+  assert.equal((await shown(page)).picture, "pictures/card23.jpg");
+  assert.deepEqual(files(await heard(page, 1)), ["1z5.wav"], "the voice's own sound is heard");
+  await (await letterButton(page, 24)).click();
+  assert.deepEqual(files(await heard(page, 1)), ["1z24.wav"], "a sound the voice lacks is the program's");
+
+  // A hostile pack, dropped on the page: refused with the core's sentence; the kept voice stays.
+  const hostile = storedZip([["1z1.wav", Buffer.from("I am text, not a sound")]]);
+  await dropFile(page, "чужой.zip", hostile);
+  await page.waitForFunction(() => document.querySelector(".voice-notice p").getAttribute("role") === "alert");
+  const refusal = await voiceNotice(page);
+  assert.match(refusal.text, /^В архиве файл «1z1\.wav» не принят: /);
+  await dropFile(page, "not-a-zip.zip", Buffer.from("RIFF...."));
+  await page.waitForFunction(() => /^Архив не принят: /.test(document.querySelector(".voice-notice p").textContent));
+
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector("body.ready");
+  await (await letterButton(page, 23)).click();
+  assert.deepEqual(files(await heard(page, 1)), ["1z5.wav"], "the voice is kept across a reload");
+
+  await (await menuItem(page, "Удалить голос")).click();
+  await (await letterButton(page, 23)).click();
+  assert.deepEqual(files(await heard(page, 1)), ["1z23.wav"], "without the voice, the program's own sound");
+  await context.close();
+  rmSync(folder, { recursive: true, force: true });
 });
 
 test("the page asks no other host for anything", () => {
