@@ -5,6 +5,7 @@
 #include "sound/ZipArchive.h"
 
 #include <algorithm>
+#include <string>
 
 namespace lember {
 
@@ -34,7 +35,15 @@ bool isVoiceFile(std::string_view name) {
     return isSoundFileName(name) || name == kVoiceCardFile;
 }
 
+std::string voiceArchiveTooLarge() {
+    return "Архив не принят: он больше " + std::to_string(kMaxVoiceArchiveBytes / (1024 * 1024)) +
+           " МБ, а голос столько не весит.";
+}
+
 Outcome<VoiceArchive, std::string> readVoiceArchive(std::span<const std::uint8_t> archive) {
+    if (archive.size() > kMaxVoiceArchiveBytes) {
+        return voiceArchiveTooLarge();
+    }
     const auto wanted = [](std::string_view entry) { return isVoiceFile(entryFileName(entry)); };
     const ZipLimits limits{.maxEntryBytes = kMaxVoiceFileBytes};
     ZipReading reading = readZip(archive, limits, wanted);

@@ -26,6 +26,9 @@ using Failure = std::optional<std::string>;
 // The largest file a voice takes: a sound's cap, which the card's is far below.
 inline constexpr std::size_t kMaxVoiceFileBytes = kMaxWaveFileBytes;
 
+// The largest archive read at all: as much as every sound a voice may take, inflated.
+inline constexpr std::size_t kMaxVoiceArchiveBytes = 64 * 1024 * 1024;
+
 struct VoiceFile {
     std::string name; // a sound's file name or the card's
     std::vector<std::uint8_t> bytes;
@@ -39,9 +42,14 @@ struct VoiceArchive {
 // Whether a file of this name belongs to a voice: one of the 62 sounds or the card.
 bool isVoiceFile(std::string_view name);
 
-// The voice's files from a zip archive's bytes. Refused: what the zip reader refuses, and a file
-// name given twice. The files themselves are not checked here (voiceFilesFault).
+// The voice's files from a zip archive's bytes. Refused: an archive over kMaxVoiceArchiveBytes
+// (voiceArchiveTooLarge), what the zip reader refuses, and a file name given twice. The files
+// themselves are not checked here (voiceFilesFault).
 Outcome<VoiceArchive, std::string> readVoiceArchive(std::span<const std::uint8_t> archive);
+
+// The sentence that refuses an archive over kMaxVoiceArchiveBytes, for a caller that sees its
+// size before it reads it.
+std::string voiceArchiveTooLarge();
 
 // Why these files cannot be a voice, in a sentence that names where they are (`from`, as in
 // "В архиве …": "архиве", "папке"): a sound the program does not play, a card over its limits,

@@ -68,6 +68,7 @@ TEST(PageVoice, RefusesAHostilePackWithTheDesktopsSentence) {
         {"BadCard", writeZip({{"1z1.wav", letter}, {"voice.txt", bytesOf("speaker: \x1B")}}),
          "«voice.txt»"},
         {"NoSound", writeZip({{"voice.txt", bytesOf("speaker: a")}}), "нет ни одного звука"},
+        {"TooLarge", Bytes(kMaxVoiceArchiveBytes + 1, 0), "больше 64 МБ"},
     };
     for (const auto& pack : packs) {
         const auto voice = readPageVoice(pack.archive);

@@ -276,6 +276,10 @@ std::string pageLayoutJson() {
         .value(kVoiceNotKept)
         .key("close")
         .value(kStudioTexts.close)
+        .key("maxBytes")
+        .value(static_cast<int>(kMaxVoiceArchiveBytes))
+        .key("tooLarge")
+        .value(voiceArchiveTooLarge())
         .endObject();
     json.key("about");
     writeAbout(json);

@@ -81,7 +81,15 @@ export interface Layout {
     errorCount: LabelLook;
   };
   menu: { file: string; fullScreen: string; exit: string; help: string; about: string };
-  voice: { load: string; remove: string; voice: string; notKept: string; close: string };
+  voice: {
+    load: string;
+    remove: string;
+    voice: string;
+    notKept: string;
+    close: string;
+    maxBytes: number;
+    tooLarge: string;
+  };
   about: {
     caption: string;
     size: Rect;
@@ -202,6 +210,9 @@ export class Core {
   // Hands `bytes` to the core's `call` in a copy of the module's own, freed after it.
   private withBytes<T>(bytes: Uint8Array, call: (at: number, size: number) => number): T {
     const at = this.module._malloc(Math.max(bytes.length, 1));
+    if (at === 0) {
+      throw new Error("Не хватило памяти, чтобы прочитать файл.");
+    }
     this.module.HEAPU8.set(bytes, at);
     try {
       return this.json<T>(call(at, bytes.length));

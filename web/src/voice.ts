@@ -5,7 +5,7 @@
 // there after a reload and offline; its sounds are heard in place of the program's own, and the
 // program's own for the sounds it lacks.
 
-import type { Core, Layout } from "./core";
+import type { Core, Layout, VoiceReading } from "./core";
 
 const kDatabase = "lember";
 const kStore = "voice";
@@ -131,14 +131,21 @@ export class Voices {
   }
 
   private async take(file: File): Promise<void> {
+    // Not read at all when larger than any voice: a film dropped by mistake is not taken whole
+    // into memory.
+    if (file.size > this.layout.voice.maxBytes) {
+      this.say(this.layout.voice.tooLarge, true);
+      return;
+    }
     let bytes: Uint8Array;
+    let reading: VoiceReading;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
+      reading = this.core.readVoice(bytes);
     } catch (error) {
       this.say(error instanceof Error ? error.message : String(error), true);
       return;
     }
-    const reading = this.core.readVoice(bytes);
     if ("refused" in reading) {
       this.say(reading.refused, true);
       return;

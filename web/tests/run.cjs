@@ -399,6 +399,13 @@ test("a loaded voice is heard, kept after a reload, and a hostile one refused wi
   assert.match(refusal.text, /^В архиве файл «1z1\.wav» не принят: /);
   await dropFile(page, "not-a-zip.zip", Buffer.from("RIFF...."));
   await page.waitForFunction(() => /^Архив не принят: /.test(document.querySelector(".voice-notice p").textContent));
+  // A file larger than any voice is refused before it is read.
+  await page.evaluate(() => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(65 * 1024 * 1024)], "фильм.zip"));
+    document.querySelector(".drawing").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => /больше 64 МБ/.test(document.querySelector(".voice-notice p").textContent));
 
   await page.reload({ waitUntil: "load" });
   await page.waitForSelector("body.ready");
