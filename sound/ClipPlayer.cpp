@@ -148,7 +148,9 @@ public:
             if (events.started) {
                 ++seen_.clipsStarted;
                 seen_.lastStart = Clock::now();
+                seen_.framesSinceLastStart = 0;
             }
+            seen_.framesSinceLastStart += frames;
             if (events.finished) {
                 ++seen_.clipsFinished;
             }

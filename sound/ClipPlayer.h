@@ -72,12 +72,14 @@ public:
     // For tests and measurements; each first waits, without a limit, for the device to have
     // opened or failed to. The device, its driver empty when none could be opened at all:
     const Output& device() const;
-    // How many clips have begun to sound and how many have played to their end, and when the
-    // latest one's first samples were handed to the device.
+    // How many clips have begun to sound and how many have played to their end, when the latest
+    // one's first samples were handed to the device, and how many frames the device has been
+    // handed since, that one's first included: how far it has got while it still plays.
     struct Progress {
         std::uint64_t clipsStarted = 0;
         std::uint64_t clipsFinished = 0;
         std::chrono::steady_clock::time_point lastStart;
+        std::uint64_t framesSinceLastStart = 0;
     };
     Progress playbackProgress() const;
 

@@ -119,29 +119,27 @@ protected:
         ASSERT_EQ(device.channels, kDiskFormat.channels);
     }
 
-    // Waits until `count` clips have played to their end; gives up, failing the test, only after
-    // far longer than any clip here lasts.
-    void waitUntilFinished(std::uint64_t count) const {
+    // Waits until the player's progress satisfies `reached`; gives up, failing the test with
+    // `otherwise`, only after far longer than any clip here lasts.
+    template <typename Reached> void waitUntil(Reached reached, const char* otherwise) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (player_->playbackProgress().clipsFinished < count) {
+        while (!reached(player_->playbackProgress())) {
             if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "fewer than " << count << " clips played to their end";
+                ADD_FAILURE() << otherwise;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
 
-    // Waits until `count` clips have begun to sound, with the same generous limit.
+    void waitUntilFinished(std::uint64_t count) const {
+        waitUntil([&](const SdlSoundPlayer::Progress& p) { return p.clipsFinished >= count; },
+                  "too few clips played to their end");
+    }
+
     void waitUntilStarted(std::uint64_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (player_->playbackProgress().clipsStarted < count) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "fewer than " << count << " clips began to sound";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        waitUntil([&](const SdlSoundPlayer::Progress& p) { return p.clipsStarted >= count; },
+                  "too few clips began to sound");
     }
 
     virtual void closePlayer() { player_.reset(); }
@@ -315,20 +313,28 @@ TEST_F(PlayerOutput, TheSynchronousWaitEndsEvenWhenTheDeviceStalls) {
     EXPECT_LT(waited, std::chrono::milliseconds(1500));
 }
 
-// A wait hook that counts its calls and, from its `stopAt`th call on, says to stop.
-struct CountingHook {
-    int stopAt = 0;
+// A wait hook that says to go on until `stopWhen`, given the number of the call, first holds, and
+// to stop from then on. It notes how often it was asked, when it first said stop and how often it
+// was asked after that.
+struct StoppingHook {
+    std::function<bool(int call)> stopWhen;
     int calls = 0;
+    int callsAfterStop = 0;
+    bool stopped = false;
     std::chrono::steady_clock::time_point saidStop{};
 
     std::function<bool()> hook() {
         return [this] {
-            if (++calls < stopAt) {
+            ++calls;
+            if (stopped) {
+                ++callsAfterStop;
+                return false;
+            }
+            if (!stopWhen(calls)) {
                 return true;
             }
-            if (calls == stopAt) {
-                saidStop = std::chrono::steady_clock::now();
-            }
+            stopped = true;
+            saidStop = std::chrono::steady_clock::now();
             return false;
         };
     }
@@ -338,33 +344,62 @@ TEST_F(PlayerOutput, AWaitHookThatSaysStopEndsTheSynchronousSoundAtOnce) {
     TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 10.0));
     TempFolder::write(work_ / "1z5.wav", fixtures::constantWave(-0.5, 0.05));
     openPlayer();
-    // Asked at least every 10 ms, 30 calls take no more than about 0.3 s of the cue.
-    CountingHook counting{30, 0, {}};
-    player_->setWaitHook(counting.hook());
+    // Stop once the cue sounds, however long its loading took; from where it had got by then.
+    SdlSoundPlayer::Progress atStop;
+    StoppingHook stopping{[&](int) {
+        atStop = player_->playbackProgress();
+        return atStop.clipsStarted > 0;
+    }};
+    player_->setWaitHook(stopping.hook());
     player_->play("1Error.wav", PlayMode::Synchronous);
     const auto returned = std::chrono::steady_clock::now();
-    EXPECT_EQ(counting.calls, counting.stopAt);
-    EXPECT_LT(returned - counting.saidStop, std::chrono::milliseconds(250));
+    const SdlSoundPlayer::Progress atReturn = player_->playbackProgress();
+    ASSERT_TRUE(stopping.stopped);
+    EXPECT_EQ(stopping.callsAfterStop, 0);
+    EXPECT_LT(returned - stopping.saidStop, std::chrono::milliseconds(250));
+    EXPECT_EQ(atReturn.clipsStarted, 1u);
+    EXPECT_EQ(atReturn.clipsFinished, 0u); // the cue, cut off, never counts as played to its end
+    // The next request only once the cue's fall has gone out, so that the two are heard apart.
+    waitUntil(
+        [&](const SdlSoundPlayer::Progress& p) {
+            return p.framesSinceLastStart >= atReturn.framesSinceLastStart + kFadeFrames;
+        },
+        "the device stopped taking buffers");
     player_->play("1z5.wav", PlayMode::Asynchronous);
-    waitUntilFinished(1); // the cue, cut off, never counts as played to its end
+    waitUntilFinished(1);
     const std::vector<float> left = closeAndListen();
 
-    // The cue stopped where the hook said so, seconds before its end, and never came back.
-    const std::size_t heard = countOf(left, 0.5f);
-    EXPECT_GT(heard, 0u);
-    EXPECT_LT(heard, frames(2.0));
-    const std::size_t marker = findFrom(left, 0, [](float v) { return near(v, -0.5f); });
-    ASSERT_LT(marker, left.size());
-    EXPECT_EQ(findFrom(left, marker, [](float v) { return near(v, 0.5f); }), left.size());
+    const std::size_t cueStart = findFrom(left, 0, [](float v) { return v != 0.0f; });
+    const std::size_t level = cueStart + kFadeFrames - 1;
+    ASSERT_LT(level, left.size()) << "the cue was not heard";
+    ASSERT_TRUE(near(left[level], 0.5f)) << "frame " << level;
+    const std::size_t cut = findFrom(left, level, [](float v) { return !near(v, 0.5f); });
+    // The cue sounded at its level as far as it had got when the hook said stop, and no further
+    // than it had got when the request returned.
+    EXPECT_GE(cut - cueStart, atStop.framesSinceLastStart);
+    EXPECT_LE(cut - cueStart, atReturn.framesSinceLastStart);
+    // Then it fell silent, and never came back: the next request is all that sounds after it.
+    const std::size_t marker = findFrom(left, cut, [](float v) { return v < 0.0f; });
+    ASSERT_LT(marker, left.size()) << "the request after the stopped one was not heard";
+    expectFallThenSilence(std::vector<float>(left.begin(), left.begin() + marker), cut, 0.5f);
+    EXPECT_EQ(countOf(left, 0.5f), cut - level);
+    EXPECT_EQ(countOf(left, -0.5f), fullLevelFrames(0.05));
 }
 
 TEST_F(PlayerOutput, WithAHookThatSaysGoOnTheSynchronousSoundPlaysToItsEnd) {
     TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.3));
     openPlayer();
-    CountingHook counting{1000000, 0, {}};
-    player_->setWaitHook(counting.hook());
+    int askedWhileSounding = 0;
+    StoppingHook never{[&](int) {
+        const SdlSoundPlayer::Progress progress = player_->playbackProgress();
+        askedWhileSounding += progress.clipsStarted == 1 && progress.clipsFinished == 0 ? 1 : 0;
+        return false;
+    }};
+    player_->setWaitHook(never.hook());
     player_->play("1Error.wav", PlayMode::Synchronous);
-    EXPECT_GE(counting.calls, 10); // 0.3 s of waiting, asked every 10 ms at the least
+    // Told to go on while the cue sounded, the wait went on to the cue's end.
+    EXPECT_GE(askedWhileSounding, 1);
+    EXPECT_FALSE(never.stopped);
     EXPECT_EQ(player_->playbackProgress().clipsFinished, 1u);
     const std::vector<float> left = closeAndListen();
     EXPECT_EQ(countOf(left, 0.5f), fullLevelFrames(0.3));
@@ -571,10 +606,10 @@ TEST_F(HeldDeviceOutput, ARequestOvertakenBeforeItsSoundIsReadyIsNeverHeard) {
 TEST_F(HeldDeviceOutput, AWaitHookEndsASynchronousRequestStillWaitingForTheDevice) {
     TempFolder::write(work_ / "1Error.wav", fixtures::constantWave(0.5, 0.3));
     makeHeldPlayer(SoundFolders{{work_, share_}});
-    CountingHook counting{5, 0, {}};
-    player_->setWaitHook(counting.hook());
+    StoppingHook stopping{[](int call) { return call == 5; }};
+    player_->setWaitHook(stopping.hook());
     player_->play("1Error.wav", PlayMode::Synchronous);
-    EXPECT_EQ(counting.calls, counting.stopAt);
+    EXPECT_EQ(stopping.calls, 5);
     ASSERT_TRUE(letGo()) << "the request waited for the device to open";
     const std::vector<float> left = closeAndListen();
     EXPECT_EQ(countOf(left, 0.5f), 0u);
