@@ -1,5 +1,4 @@
-#include "content/SoundFiles.h"
-#include "sound/SoundLookup.h"
+#include "sound/SoundFileOpening.h"
 #include "sound/WideText.h"
 
 #include <string>
@@ -21,18 +20,11 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
 
 private:
     HANDLE handle_;
 };
-
-std::string sizeText(std::size_t bytes) {
-    constexpr std::size_t kMebibyte = 1024 * 1024;
-    if (bytes >= kMebibyte && bytes % kMebibyte == 0) {
-        return std::to_string(bytes / kMebibyte) + " MiB";
-    }
-    return std::to_string(bytes) + " bytes";
-}
 
 std::string systemError(const char* what, DWORD error) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
@@ -84,27 +76,6 @@ std::wstring systemPath(const std::filesystem::path& path) {
     return L"\\\\?\\" + text;
 }
 
-Outcome<std::vector<std::uint8_t>, std::string> readAll(HANDLE file, std::size_t maxBytes) {
-    // Read in pieces and stop one byte past the limit: that tells an oversized file whatever size
-    // the file system reports, and a small file never costs a large allocation.
-    std::vector<std::uint8_t> bytes;
-    constexpr std::size_t kPiece = 64 * 1024;
-    while (bytes.size() <= maxBytes) {
-        const std::size_t had = bytes.size();
-        const std::size_t want = std::min(kPiece, maxBytes + 1 - had);
-        bytes.resize(had + want);
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + had, static_cast<DWORD>(want), &got, nullptr)) {
-            return systemError("cannot be read", GetLastError());
-        }
-        bytes.resize(had + got);
-        if (got == 0) {
-            return bytes;
-        }
-    }
-    return "larger than " + sizeText(maxBytes);
-}
-
 } // namespace
 
 PinnedFolders::PinnedFolders(const SoundFolders& folders) : places_(folders.places) {
@@ -149,53 +120,59 @@ std::string PinnedFolders::describe(const std::filesystem::path& place) const {
     return here + "\\" + utf8Text(place.wstring());
 }
 
-std::optional<FoundSoundFile> readSoundFile(std::string_view name, const PinnedFolders& folders,
-                                            std::size_t maxBytes) {
-    if (!isSoundFileName(name)) {
-        return std::nullopt;
+OpenedSoundFile::~OpenedSoundFile() {
+    if (file_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(file_);
     }
+}
+
+OpenedSoundFile::OpenedSoundFile(OpenedSoundFile&& other) noexcept
+    : file_(std::exchange(other.file_, INVALID_HANDLE_VALUE)), reportedSize_(other.reportedSize_) {}
+
+Outcome<std::size_t, std::string> OpenedSoundFile::read(std::uint8_t* into, std::size_t want) {
+    DWORD got = 0;
+    if (!ReadFile(file_, into, static_cast<DWORD>(want), &got, nullptr)) {
+        return systemError("cannot be read", GetLastError());
+    }
+    return static_cast<std::size_t>(got);
+}
+
+SoundFileOpening openSoundFile(const PinnedFolders& folders, const std::filesystem::path& place,
+                               std::string_view name) {
+    if (!place.is_absolute() && folders.workingDirectory().empty()) {
+        return NoSoundFileThere{}; // a relative folder with no working directory to start from
+    }
+    const std::filesystem::path folder =
+        place.is_absolute() ? place : folders.workingDirectory() / place;
     // Sound names are ASCII, the same in every code page.
-    const std::wstring wideName(name.begin(), name.end());
-    for (const std::filesystem::path& place : folders.places()) {
-        if (!place.is_absolute() && folders.workingDirectory().empty()) {
-            continue; // a relative folder with no working directory to start from
+    const std::wstring path = systemPath(folder / std::wstring(name.begin(), name.end()));
+    // Backup semantics lets a folder under the name be opened, and so told apart from a file that
+    // cannot be.
+    FileHandle file(CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (isAbsent(error)) {
+            return NoSoundFileThere{};
         }
-        const std::filesystem::path folder =
-            place.is_absolute() ? place : folders.workingDirectory() / place;
-        const std::wstring path = systemPath(folder / wideName);
-        // Backup semantics lets a folder under the name be opened, and so told apart from a file
-        // that cannot be.
-        const FileHandle file(CreateFileW(
-            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING,
-            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN,
-            nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (isAbsent(error)) {
-                continue;
-            }
-            return FoundSoundFile{place, systemError("cannot be opened", error)};
-        }
-        // A folder, a pipe or a console under a sound's name is not a sound.
-        if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-            continue;
-        }
-        BY_HANDLE_FILE_INFORMATION information{};
-        if (!GetFileInformationByHandle(file.get(), &information)) {
-            return FoundSoundFile{place, systemError("cannot be examined", GetLastError())};
-        }
-        if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            continue;
-        }
-        const std::uint64_t size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) |
-                                   information.nFileSizeLow;
-        if (size > maxBytes) {
-            return FoundSoundFile{place, "larger than " + sizeText(maxBytes)};
-        }
-        return FoundSoundFile{place, readAll(file.get(), maxBytes)};
+        return systemError("cannot be opened", error);
     }
-    return std::nullopt;
+    // A folder, a pipe or a console under a sound's name is not a sound.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return NoSoundFileThere{};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        return systemError("cannot be examined", GetLastError());
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return NoSoundFileThere{};
+    }
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    return OpenedSoundFile(file.release(), size);
 }
 
 } // namespace lember
