@@ -18,8 +18,11 @@ QStringList loadProgramFonts(const QString& fontDirectory) {
         }
     }
     families.removeDuplicates();
-    QFont::insertSubstitution(qtText(kTimesNewRoman), kSerifFontFamily);
-    QFont::insertSubstitution(qtText(kMsSansSerif), kSansFontFamily);
+    for (const FontStandIn& standIn : kFontStandIns) {
+        if (standIn.family != standIn.face) {
+            QFont::insertSubstitution(qtText(standIn.family), qtText(standIn.face));
+        }
+    }
     return families;
 }
 

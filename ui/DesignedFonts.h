@@ -2,8 +2,9 @@
 
 // The windows name their fonts by the families they were designed with ("Times New Roman",
 // "Tahoma", "MS Sans Serif"). The program ships metric-compatible fonts and maps those names onto
-// them, so that every text keeps its designed size on any machine.
+// them (content/FontStandIns.h), so that every text keeps its designed size on any machine.
 
+#include "content/FontStandIns.h"
 #include "content/Looks.h"
 
 #include <QFont>
@@ -11,10 +12,6 @@
 #include <QStringList>
 
 namespace lember {
-
-// The families the designed names resolve to once the program's fonts are loaded.
-inline constexpr char kSerifFontFamily[] = "Liberation Serif";
-inline constexpr char kSansFontFamily[] = "Tahoma";
 
 // Loads every font file in the folder and maps the designed family names onto the shipped fonts.
 // Returns the families loaded; a missing folder or file loads nothing and leaves the names to the

@@ -24,17 +24,6 @@ void addPrivateFont(const std::filesystem::path& file, std::vector<std::filesyst
 
 } // namespace
 
-const std::vector<FontStandIn>& fontStandIns() {
-    static const std::vector<FontStandIn> standIns{
-        {kTimesNewRoman,
-         L"Liberation Serif",
-         {L"LiberationSerif-Bold.ttf", L"LiberationSerif-Regular.ttf"}},
-        {kTahoma, L"Tahoma", {L"tahoma.ttf", L"tahomabd.ttf"}},
-        {kMsSansSerif, L"Tahoma", {L"tahoma.ttf", L"tahomabd.ttf"}},
-    };
-    return standIns;
-}
-
 bool hasFontFamily(std::wstring_view face) {
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
@@ -49,19 +38,19 @@ bool hasFontFamily(std::wstring_view face) {
 }
 
 DesignedFonts::DesignedFonts(const std::filesystem::path& fontFolder) {
-    for (const FontStandIn& standIn : fontStandIns()) {
+    for (const FontStandIn& standIn : kFontStandIns) {
         const std::wstring designed = wideText(standIn.family);
         if (hasFontFamily(designed)) {
             faces_[standIn.family] = designed;
             continue;
         }
-        if (!hasFontFamily(standIn.face) && !fontFolder.empty()) {
-            for (const std::wstring_view file : standIn.files) {
-                addPrivateFont(fontFolder / file, loaded_);
+        const std::wstring face = wideText(standIn.face);
+        if (!hasFontFamily(face) && !fontFolder.empty()) {
+            for (const std::string_view file : standIn.files) {
+                addPrivateFont(fontFolder / wideText(file), loaded_);
             }
         }
-        faces_[standIn.family] =
-            hasFontFamily(standIn.face) ? std::wstring(standIn.face) : designed;
+        faces_[standIn.family] = hasFontFamily(face) ? face : designed;
     }
 }
 

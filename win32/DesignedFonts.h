@@ -2,10 +2,11 @@
 
 // The fonts the layout tables name ("Times New Roman", "Tahoma", "MS Sans Serif"), as GDI fonts.
 // A family the system has is used as it is. For one it lacks, the program's own metric-compatible
-// font files are loaded from its fonts folder for this process alone: Liberation Serif stands for
-// "Times New Roman", the Tahoma-metric font for "Tahoma" and "MS Sans Serif". With neither the
-// family nor the file, GDI's font mapper picks its nearest font: texts still show, in another face.
+// font files (content/FontStandIns.h) are loaded from its fonts folder for this process alone.
+// With neither the family nor the file, GDI's font mapper picks its nearest font: texts still
+// show, in another face.
 
+#include "content/FontStandIns.h"
 #include "content/Looks.h"
 #include "win32/Dpi.h"
 #include "win32/Handles.h"
@@ -17,14 +18,6 @@
 #include <vector>
 
 namespace lember::win32 {
-
-// The face a designed family is drawn with when the system lacks it, and the files that hold it.
-struct FontStandIn {
-    std::string_view family;
-    std::wstring_view face;
-    std::vector<std::wstring_view> files;
-};
-const std::vector<FontStandIn>& fontStandIns();
 
 // True when GDI lists a family of that name, the process's private fonts included.
 bool hasFontFamily(std::wstring_view face);
