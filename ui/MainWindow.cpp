@@ -427,13 +427,8 @@ const QFont& MainWindow::scaledFontFor(const QFont& designed, double factor) {
     if (factor == 1.0) {
         return designed;
     }
-    if (scaledFonts_[0].factor != factor) {
-        std::swap(scaledFonts_[0], scaledFonts_[1]);
-        if (scaledFonts_[0].factor != factor) {
-            scaledFonts_[0] = {factor, {}};
-        }
-    }
-    std::vector<std::pair<QFont, QFont>>& fonts = scaledFonts_[0].fonts;
+    std::vector<std::pair<QFont, QFont>>& fonts =
+        scaledFonts_.get(factor, [] { return std::vector<std::pair<QFont, QFont>>{}; });
     for (const auto& [from, to] : fonts) {
         if (from == designed) {
             return to;

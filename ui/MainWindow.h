@@ -27,6 +27,7 @@
 // AboutDialog is the About dialog the menu opens. The application object in app/ creates the sound
 // player and both windows and runs the event loop.
 
+#include "content/CurrentAndPrevious.h"
 #include "content/DrawingScale.h"
 #include "content/LetterCatalogue.h"
 #include "content/WindowLayout.h"
@@ -113,11 +114,6 @@ private:
     };
 
     // The scaled fonts made at one scale, each with the designed font it was made from.
-    struct ScaledFonts {
-        double factor = 0;
-        std::vector<std::pair<QFont, QFont>> fonts;
-    };
-
     struct CardControls {
         BevelPanel* panel = nullptr;
         PictureBox* picture = nullptr;
@@ -154,8 +150,8 @@ private:
 
     QWidget* drawing_ = nullptr; // the designed drawing, the parent of every control below
     std::vector<DesignedControl> designed_;
-    // The current scale's fonts first, then the previous scale's.
-    std::array<ScaledFonts, 2> scaledFonts_;
+    // Each designed font and that font at the scale, for the current and the previous scale.
+    CurrentAndPrevious<double, std::vector<std::pair<QFont, QFont>>> scaledFonts_;
     std::vector<BevelPanel*> panels_;
     QPalette letterButtonLook_;
     DrawingScale scale_{1.0, {0, 0}, kMainClientSize};

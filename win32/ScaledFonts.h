@@ -1,16 +1,14 @@
 #pragma once
 
 // The main window's fonts at the window's scale, re-created at the scaled height (a text is never
-// a stretched bitmap). Controls of one designed font share one font. The fonts of the previous
-// scale are kept as well, so going back and forth between two sizes (fullscreen and back) makes
-// no font again; older ones are let go, so resizing by hand through many sizes does not pile
-// them up. A font stays alive at least until the next scale after its own is asked for, so a
-// control can be given its new font before its old one goes.
+// a stretched bitmap). Controls of one designed font share one font. The fonts of the current and
+// the previous scale are kept (content/CurrentAndPrevious.h), so a control can be given its new
+// font before its old one goes.
 
+#include "content/CurrentAndPrevious.h"
 #include "win32/DesignedFonts.h"
 #include "win32/Dpi.h"
 
-#include <array>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -24,13 +22,11 @@ public:
     HFONT font(const FontLook& look, Scale scale);
 
 private:
-    struct Generation {
-        double factor = 0.0;
-        std::map<std::tuple<std::string_view, int, bool>, UniqueFont> fonts;
-    };
+    // A scale's fonts by designed family, height and weight.
+    using Generation = std::map<std::tuple<std::string_view, int, bool>, UniqueFont>;
 
     DesignedFonts& fonts_;
-    std::array<Generation, 2> generations_; // the current scale's first
+    CurrentAndPrevious<double, Generation> generations_; // by scale factor
 };
 
 } // namespace lember::win32

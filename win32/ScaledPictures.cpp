@@ -3,8 +3,6 @@
 #include "content/LetterCatalogue.h"
 #include "win32/Handles.h"
 
-#include <utility>
-
 namespace lember::win32 {
 
 const Picture& pictureSource(Pictures& pictures, std::string_view fileName, Scale scale,
@@ -48,21 +46,14 @@ const Picture& ScaledPictures::picture(std::string_view fileName, Scale scale) {
     }
     auto found = copies_.find(fileName);
     if (found == copies_.end()) {
-        found = copies_.emplace(std::string(fileName), Copies{}).first;
+        found = copies_.emplace(std::string(fileName), CurrentAndPrevious<double, Picture>{}).first;
     }
-    Copies& copies = found->second;
-    if (copies.factor[0] != scale.factor) {
-        std::swap(copies.factor[0], copies.factor[1]);
-        std::swap(copies.copy[0], copies.copy[1]);
-    }
-    if (copies.factor[0] != scale.factor) {
+    return found->second.get(scale.factor, [&] {
         SIZE designed{};
         const Picture& source = pictureSource(pictures_, fileName, scale, designed);
         // At scale 2 a 2x source is copied pixel for pixel.
-        copies.copy[0] = scaledPicture(source, scale.px(designed.cx), scale.px(designed.cy));
-        copies.factor[0] = scale.factor;
-    }
-    return copies.copy[0];
+        return scaledPicture(source, scale.px(designed.cx), scale.px(designed.cy));
+    });
 }
 
 } // namespace lember::win32

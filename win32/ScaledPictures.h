@@ -3,9 +3,9 @@
 // The main window's pictures at the window's scale. Above scale 1 a picture is made from its 2x
 // source (its 1x one where the 2x is missing or does not decode), so cards and scenery keep their
 // detail on a large or dense screen. Each is scaled once for a scale, not on every paint, and the
-// copies of the previous scale are kept, so going back and forth between the designed size and
-// fullscreen scales nothing again.
+// copies of the current and the previous scale are kept (content/CurrentAndPrevious.h).
 
+#include "content/CurrentAndPrevious.h"
 #include "win32/Dpi.h"
 #include "win32/Pictures.h"
 
@@ -33,13 +33,9 @@ public:
     const Picture& picture(std::string_view fileName, Scale scale);
 
 private:
-    struct Copies {
-        double factor[2] = {0.0, 0.0}; // the current scale's copy first
-        Picture copy[2];
-    };
-
     Pictures& pictures_;
-    std::map<std::string, Copies, std::less<>> copies_;
+    // Each picture's copies, by scale factor.
+    std::map<std::string, CurrentAndPrevious<double, Picture>, std::less<>> copies_;
 };
 
 } // namespace lember::win32
