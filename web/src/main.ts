@@ -127,6 +127,9 @@ async function start(): Promise<void> {
     );
 }
 
+// The page's texts come from the core's table; this one is shown when the core itself did not
+// load, so it stands in the page beside the others shown without the core.
 start().catch((error: unknown) => {
-  showFailure(`Программа не запустилась: ${error instanceof Error ? error.message : String(error)}`);
+  const opening = document.getElementById("app")?.dataset.startFailure ?? "";
+  showFailure(opening + (error instanceof Error ? error.message : String(error)));
 });
