@@ -14,6 +14,7 @@
 #include "ui/LazyIconStyle.h"
 #include "ui/MainWindow.h"
 #include "ui/StudioWindow.h"
+#include "ui/ToolkitTexts.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -95,6 +96,7 @@ LemberApplication::LemberApplication(int argc, char** argv)
     // under the program's navy captions). Built into Qt, it also loads no style plugin at start.
     // LazyIconStyle keeps the image plugins off the way to the first frame.
     setStyle(new LazyIconStyle(QStringLiteral("Fusion")));
+    installTranslator(new ToolkitTexts(this));
 }
 
 LemberApplication::~LemberApplication() {

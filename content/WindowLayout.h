@@ -185,7 +185,8 @@ struct MenuTexts {
 inline constexpr MenuTexts kMenuTexts{"Файл",    "Записать свой голос…", "Во весь экран", "Выход",
                                       "Справка", "О программе"};
 
-// What a screen reader calls pressing a letter button, where the system names no action itself.
+// What a screen reader calls pressing a button: the Win32 letter pad's own action, and the name the
+// Qt windows give the toolkit's press action in place of its English word.
 inline constexpr std::string_view kPressActionName = "Нажать";
 
 // The About dialog.

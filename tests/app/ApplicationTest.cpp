@@ -2,6 +2,7 @@
 // end the program abnormally, and a whole run ends with 0 when the main window closes.
 
 #include "app/LemberApplication.h"
+#include "content/WindowLayout.h"
 #include "sound/ClipPlayer.h"
 #include "sound/TakeProcessing.h"
 #include "sound/UserFolders.h"
@@ -13,9 +14,11 @@
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
 #include "ui/PictureBox.h"
+#include "ui/QtConversions.h"
 #include "ui/StudioWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -95,6 +98,17 @@ private Q_SLOTS:
         QCOMPARE(shown_, QStringList{"Нет памяти"});
     }
 
+    // What assistive technology reads out for pressing a button is the text table's word, the
+    // same as on Windows, not the toolkit's own English one.
+    void aButtonsPressActionIsNamedFromTheTextTable() {
+        QPushButton button(QStringLiteral("Къ къ"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QCOMPARE(actions->localizedActionName(QAccessibleActionInterface::pressAction()),
+                 qtText(kPressActionName));
+    }
     void errorBoxIsCaptionedWithTheTitle() {
         QString caption;
         QString text;
