@@ -78,6 +78,9 @@ struct StudioTexts {
     std::string_view fileNamed;
     std::string_view archiveNamed;
     std::string_view notRead;
+    // "Файл «…» не открылся: …" and "Файл «…» слишком велик для голоса.", in the Qt studio.
+    std::string_view notOpened;
+    std::string_view tooLarge;
     std::string_view cancel;
 };
 
@@ -133,6 +136,8 @@ inline constexpr StudioTexts kStudioTexts{
     .fileNamed = "Файл ",
     .archiveNamed = "Архив ",
     .notRead = " не прочитан: его нет, он недоступен или слишком велик.",
+    .notOpened = " не открылся: ",
+    .tooLarge = " слишком велик для голоса.",
     .cancel = "Отмена",
 };
 

@@ -80,7 +80,7 @@ QString sourceText(SoundSource source) {
 }
 
 QString decibels(double value) {
-    return QString::number(std::lround(value)) + QStringLiteral(" дБ");
+    return QString::number(std::lround(value)) + qtText(kStudioTexts.decibels);
 }
 
 // A take's samples as the picture draws them: the first channel of each frame.
@@ -99,15 +99,15 @@ std::vector<float> firstChannel(const std::vector<float>& samples, int channels)
 std::optional<std::vector<std::uint8_t>> readFile(const QString& path, QString& failure) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        failure = QStringLiteral("Файл ") + inQuotes(QFileInfo(path).fileName()) +
-                  QStringLiteral(" не открылся: ") + file.errorString() + QStringLiteral(".");
+        failure = qtText(kStudioTexts.fileNamed) + inQuotes(QFileInfo(path).fileName()) +
+                  qtText(kStudioTexts.notOpened) + file.errorString() + QStringLiteral(".");
         return std::nullopt;
     }
     // A voice archive or a sound is never larger than what the readers take.
     constexpr qint64 kMaxBytes = 128 * 1024 * 1024;
     if (file.size() > kMaxBytes) {
-        failure = QStringLiteral("Файл ") + inQuotes(QFileInfo(path).fileName()) +
-                  QStringLiteral(" слишком велик для голоса.");
+        failure = qtText(kStudioTexts.fileNamed) + inQuotes(QFileInfo(path).fileName()) +
+                  qtText(kStudioTexts.tooLarge);
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
