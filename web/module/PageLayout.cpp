@@ -280,6 +280,8 @@ std::string pageLayoutJson() {
         .value(static_cast<int>(kMaxVoiceArchiveBytes))
         .key("tooLarge")
         .value(voiceArchiveTooLarge())
+        .key("noRoom")
+        .value(kNoRoomForFile)
         .endObject();
     json.key("about");
     writeAbout(json);

@@ -21,6 +21,9 @@ namespace lember {
 inline constexpr std::string_view kVoiceNotKept =
     "Браузер не сохранил голос: он звучит, пока страница открыта.";
 
+// What the page says when the module has no room for a file handed to it.
+inline constexpr std::string_view kNoRoomForFile = "Не хватило памяти, чтобы прочитать файл.";
+
 struct PageVoice {
     std::string speaker;           // from the voice's card; empty when it has none or says none
     std::vector<VoiceFile> sounds; // the sounds it has, in the archive's order; the card aside

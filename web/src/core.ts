@@ -89,6 +89,7 @@ export interface Layout {
     close: string;
     maxBytes: number;
     tooLarge: string;
+    noRoom: string;
   };
   about: {
     caption: string;
@@ -169,6 +170,10 @@ interface CoreModule {
 }
 
 export class Core {
+  // Said when the module cannot take a file's copy; taken from the layout, which the page reads
+  // before it hands the core any file.
+  private noRoomText = "";
+
   private constructor(private readonly module: CoreModule) {}
 
   static async load(): Promise<Core> {
@@ -181,7 +186,9 @@ export class Core {
   }
 
   layout(): Layout {
-    return this.json(this.module._lember_layout());
+    const layout = this.json<Layout>(this.module._lember_layout());
+    this.noRoomText = layout.voice.noRoom;
+    return layout;
   }
   arrangement(width: number, height: number): Arrangement {
     return this.json(this.module._lember_arrangement(Math.round(width), Math.round(height)));
@@ -211,7 +218,7 @@ export class Core {
   private withBytes<T>(bytes: Uint8Array, call: (at: number, size: number) => number): T {
     const at = this.module._malloc(Math.max(bytes.length, 1));
     if (at === 0) {
-      throw new Error("Не хватило памяти, чтобы прочитать файл.");
+      throw new Error(this.noRoomText);
     }
     this.module.HEAPU8.set(bytes, at);
     try {
