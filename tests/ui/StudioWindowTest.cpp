@@ -132,11 +132,14 @@ std::map<std::string, std::vector<std::uint8_t>> folderFiles(const fs::path& fol
 }
 
 // Once the next modal dialog is up, `act` answers it as a person would.
-void whenModal(std::function<void(QWidget*)> act) {
+template <typename Dialog = QWidget> void whenModal(std::function<void(QWidget*)> act) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
+        // Waiting for a dialog of its own kind, an answer queued behind another one's is not
+        // given to that one, whichever of the two polls the event loop serves first.
+        if (QWidget* dialog = QApplication::activeModalWidget();
+            dialog != nullptr && qobject_cast<Dialog*>(dialog) != nullptr) {
             poll->stop();
             poll->deleteLater();
             act(dialog);
@@ -161,21 +164,20 @@ void typeAndEnter(QWidget* dialog, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// The file dialog's choice, made as its own "open" or "save" button would.
+// The file dialog's choice, made as its own "open" or "save" button would. The file is typed into
+// the dialog's name field, as a person would: a choice made through the dialog's folder view would
+// wait for that view to have read the folder.
 void answerFileDialog(const fs::path& path) {
-    whenModal([path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files != nullptr);
-        files->selectFile(QString::fromStdString(path.string()));
-        static_cast<QDialog*>(files)->accept();
+    whenModal<QFileDialog>([path](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        name->setText(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept();
     });
 }
 
 void answerName(const QString& name) {
-    whenModal([name](QWidget* dialog) {
-        QVERIFY(qobject_cast<QInputDialog*>(dialog) != nullptr);
-        typeAndEnter(dialog, name);
-    });
+    whenModal<QInputDialog>([name](QWidget* dialog) { typeAndEnter(dialog, name); });
 }
 
 } // namespace
