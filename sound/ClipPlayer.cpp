@@ -36,11 +36,13 @@ constexpr std::chrono::milliseconds kHookInterval{10};
 // Loading a sound is never more urgent than what the thread that asked for it is doing: without
 // this, the scheduler lets the woken loader take the processor from the window in the middle of
 // its event, on a machine whose other cores are busy. The share of processor time stays the same.
-// Threads started afterwards by the calling thread would inherit it.
-void letRequestsFinishFirst() {
+// Threads started by the calling thread inherit it, so the device is opened with it off.
+void letRequestsFinishFirst(bool first) {
 #ifdef __linux__
     sched_param parameters{};
-    sched_setscheduler(0, SCHED_BATCH, &parameters);
+    sched_setscheduler(0, first ? SCHED_BATCH : SCHED_OTHER, &parameters);
+#else
+    static_cast<void>(first);
 #endif
 }
 
@@ -85,7 +87,8 @@ WaitEnd waitAsking(std::unique_lock<std::mutex>& lock, std::condition_variable& 
     return WaitEnd::Done;
 }
 
-// What the device turned out to be: written once by the player's thread, then only read.
+// What the device turned out to be: written by the player's thread each time it opens one, and
+// read by the caller's.
 class DeviceGate {
 public:
     // `opened` is null when there is no device.
@@ -110,10 +113,24 @@ public:
         return open_;
     }
     // Only once open.
-    bool hasDevice() const { return hasDevice_; }
-    const OutputDevice::Description& output() const { return output_; }
-    OutputFormat format() const { return format_; }
-    const std::vector<float>& alert() const { return alert_; }
+    bool hasDevice() const {
+        const std::lock_guard guard(lock_);
+        return hasDevice_;
+    }
+    OutputDevice::Description output() const {
+        const std::lock_guard guard(lock_);
+        return output_;
+    }
+    OutputFormat format() const {
+        const std::lock_guard guard(lock_);
+        return format_;
+    }
+    // The alert in that format, for as many samples as it has; none without a device.
+    std::pair<std::vector<float>, Clock::duration> alert() const {
+        const std::lock_guard guard(lock_);
+        const std::size_t frames = alert_.size() / static_cast<std::size_t>(format_.channels);
+        return {hasDevice_ ? alert_ : std::vector<float>{}, length(frames, format_.sampleRate)};
+    }
 
 private:
     mutable std::mutex lock_;
@@ -129,10 +146,12 @@ private:
 // under the one lock, and every buffer let go is freed after the lock is.
 class Mixing {
 public:
-    // Before this the device's buffers stay as it hands them: silent.
+    // Before this the device's buffers stay as it hands them: silent. Again for each device
+    // opened; whatever played on the last one is over.
     void configure(int channels, int sampleRate) {
         const std::lock_guard guard(lock_);
         mixer_ = ClipMixer(channels, static_cast<std::size_t>(kFadeSeconds * sampleRate));
+        static_cast<void>(mixer_.start({}, lastClip_));
         configured_ = true;
     }
 
@@ -207,6 +226,12 @@ public:
         return seen_;
     }
 
+    // Whether the latest clip is still being handed to the device.
+    bool playing() const {
+        const std::lock_guard guard(lock_);
+        return mixer_.finishedId() < lastClip_;
+    }
+
 private:
     mutable std::mutex lock_;
     std::condition_variable finished_;
@@ -270,6 +295,7 @@ struct ClipPlayer::Sound {
 
 struct ClipPlayer::Shared {
     std::unique_ptr<OutputDevice> device;
+    std::chrono::milliseconds idleClose;
     DeviceGate gate;
     Mixing mixing;
     LoadRequests requests;
@@ -281,10 +307,14 @@ struct ClipPlayer::Shared {
     std::condition_variable readyChanged;
     std::optional<std::pair<std::uint64_t, Sound>> ready;
 
-    Shared(std::unique_ptr<OutputDevice> device, MessageSink messages)
-        : device(std::move(device)), refusals(std::move(messages)) {}
+    Shared(std::unique_ptr<OutputDevice> device, MessageSink messages,
+           std::chrono::milliseconds idleClose)
+        : device(std::move(device)), idleClose(idleClose), refusals(std::move(messages)) {}
 
     void run();
+    // Opens the device and says what it is; false when none opened.
+    bool openDevice();
+    void handle(const LoadRequest& request);
     Sound alertSound() const;
     Sound load(const LoadRequest& request);
     // A decoded clip in the device's format; `refuse` gives the sound for one it cannot take.
@@ -294,18 +324,20 @@ struct ClipPlayer::Shared {
                        Sound& sound);
 };
 
-void ClipPlayer::Shared::run() {
+bool ClipPlayer::Shared::openDevice() {
     OutputDevice::Description output;
     bool opened = false;
+    // The threads the device starts while opening keep their own urgency.
+    letRequestsFinishFirst(false);
     if (const auto description = device->open(
             [this](float* out, OutputDevice::Frames frames) { mixing.render(out, frames); })) {
         output = *description;
         opened = true;
     }
+    letRequestsFinishFirst(true);
     const bool usable = opened && output.sampleRate > 0 && output.channels > 0;
     if (opened && !usable) {
         device->close();
-        opened = false;
     }
     OutputFormat format; // without a device, the one the waits are timed in
     if (usable) {
@@ -313,29 +345,61 @@ void ClipPlayer::Shared::run() {
         mixing.configure(format.channels, format.sampleRate);
     }
     gate.announce(usable ? &output : nullptr, synthesiseAlert(format));
-    // Only now: the threads the device started while opening keep their own urgency.
-    letRequestsFinishFirst();
+    return usable;
+}
 
-    while (const std::optional<LoadRequest> request = requests.take()) {
-        Sound sound = load(*request);
-        if (request->mode == PlayMode::Synchronous) {
-            deliver(request->number, std::move(sound));
-        } else if (gate.hasDevice()) {
-            mixing.startIfLatest(std::move(sound.samples), requests, request->number);
+void ClipPlayer::Shared::run() {
+    bool open = openDevice();
+    Clock::time_point lastUse = Clock::now();
+    for (;;) {
+        const bool idles = open && idleClose != kKeepOpen;
+        const LoadRequests::Taken taken =
+            requests.take(idles ? lastUse + idleClose : Clock::time_point::max());
+        if (taken.stopped) {
+            break;
+        }
+        if (!taken.request && !taken.woken) {
+            // Idle that long: the device goes unless a sound still plays.
+            if (mixing.playing()) {
+                lastUse = Clock::now();
+            } else {
+                device->close();
+                open = false;
+            }
+            continue;
+        }
+        if (open && device->lost()) {
+            mixing.silence();
+            device->close();
+            open = false;
+        }
+        if (!open) {
+            open = openDevice();
+        }
+        lastUse = Clock::now();
+        if (taken.request) {
+            handle(*taken.request);
         }
     }
     mixing.silence();
-    if (opened) {
+    if (open) {
         device->close();
     }
     device->leaveThread();
 }
 
+void ClipPlayer::Shared::handle(const LoadRequest& request) {
+    Sound sound = load(request);
+    if (request.mode == PlayMode::Synchronous) {
+        deliver(request.number, std::move(sound));
+    } else if (gate.hasDevice()) {
+        mixing.startIfLatest(std::move(sound.samples), requests, request.number);
+    }
+}
+
 ClipPlayer::Sound ClipPlayer::Shared::alertSound() const {
-    const OutputFormat format = gate.format();
-    const std::vector<float>& alert = gate.alert();
-    const std::size_t frames = alert.size() / static_cast<std::size_t>(format.channels);
-    return {gate.hasDevice() ? alert : std::vector<float>{}, length(frames, format.sampleRate)};
+    auto [samples, duration] = gate.alert();
+    return {std::move(samples), duration};
 }
 
 ClipPlayer::Sound ClipPlayer::Shared::load(const LoadRequest& request) {
@@ -371,9 +435,9 @@ ClipPlayer::Sound ClipPlayer::Shared::loaded(const WaveClip& clip, const Refuse&
     if (!converted) {
         return refuse(converted.refusal());
     }
-    const std::size_t frames =
-        (*converted).size() / static_cast<std::size_t>(gate.format().channels);
-    return {*std::move(converted), length(frames, gate.format().sampleRate)};
+    const OutputFormat format = gate.format();
+    const std::size_t frames = (*converted).size() / static_cast<std::size_t>(format.channels);
+    return {*std::move(converted), length(frames, format.sampleRate)};
 }
 
 void ClipPlayer::Shared::deliver(std::uint64_t number, Sound sound) {
@@ -403,8 +467,8 @@ WaitEnd ClipPlayer::Shared::awaitReady(std::uint64_t number, Clock::time_point d
 }
 
 ClipPlayer::ClipPlayer(std::unique_ptr<OutputDevice> device, SoundFolders folders,
-                       MessageSink messages)
-    : shared_(std::make_shared<Shared>(std::move(device), std::move(messages))),
+                       MessageSink messages, std::chrono::milliseconds idleClose)
+    : shared_(std::make_shared<Shared>(std::move(device), std::move(messages), idleClose)),
       folders_(std::move(folders)) {
     try {
         // The thread holds its own share, so that it can be left behind when it does not end.
@@ -469,7 +533,7 @@ void ClipPlayer::playAndWait(Sound sound) {
         waitAsking(lock, never, now + sound.length, keepWaiting_, [] { return false; });
         return;
     }
-    const OutputDevice::Description& output = shared.gate.output();
+    const OutputDevice::Description output = shared.gate.output();
     const Clock::time_point deadline =
         now + sound.length +
         2 * length(static_cast<std::size_t>(output.bufferFrames), output.sampleRate) + kSyncSlack;
@@ -497,7 +561,17 @@ void ClipPlayer::setWaitHook(std::function<bool()> keepWaiting) {
     keepWaiting_ = std::move(keepWaiting);
 }
 
-const ClipPlayer::Output& ClipPlayer::device() const {
+void ClipPlayer::expectSound() {
+    // Once a second is enough to keep an open device from idling; a pointer moves far more often.
+    constexpr std::chrono::seconds kInterval{1};
+    const Clock::time_point now = Clock::now();
+    if (now - lastExpected_ >= kInterval) {
+        lastExpected_ = now;
+        shared_->requests.wake();
+    }
+}
+
+ClipPlayer::Output ClipPlayer::device() const {
     shared_->gate.waitOpen();
     return shared_->gate.output();
 }

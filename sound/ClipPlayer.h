@@ -5,6 +5,12 @@
 // start nothing, and then loads the sounds of all requests. The device is the only part that
 // depends on a platform's sound service (see OutputDevice).
 //
+// Once nothing has been asked for or played for the idle time given (kIdleClose unless told), the
+// thread closes the device, so that an idle program keeps no device running (a device that takes
+// data as fast as it is given costs a whole core), and opens it again at the next request or
+// expectSound. A device that reports itself lost (its sound server went away) is closed and opened
+// anew at the next request, so that a restarted server is heard again.
+//
 // A request returns at once without touching the file: the player's thread finds, reads, checks
 // and converts it. Only the newest request counts: one overtaken by a newer request before its
 // sound was ready is never heard. A relative sound folder means the working directory of the
@@ -50,15 +56,21 @@ public:
     static constexpr std::chrono::milliseconds kFileWait{1000};
     // The longest closing the player waits for its thread.
     static constexpr std::chrono::milliseconds kCloseWait{500};
+    // How long the device stays open with nothing asked for or playing: longer than a learner
+    // looks at a card between two presses, so that only a pause lets it go.
+    static constexpr std::chrono::milliseconds kIdleClose{20000};
+    // As the idle time: the device stays open until the player closes.
+    static constexpr std::chrono::milliseconds kKeepOpen = std::chrono::milliseconds::max();
 
     ClipPlayer(std::unique_ptr<OutputDevice> device, SoundFolders folders,
-               MessageSink messages = {});
+               MessageSink messages = {}, std::chrono::milliseconds idleClose = kIdleClose);
     ~ClipPlayer() override;
     ClipPlayer(const ClipPlayer&) = delete;
     ClipPlayer& operator=(const ClipPlayer&) = delete;
 
     void play(const std::string& fileName, PlayMode mode) override;
     void setWaitHook(std::function<bool()> keepWaiting) override;
+    void expectSound() override;
 
     // Where the requests from now on look for their files: a voice chosen while the program runs
     // is heard from the next press on.
@@ -70,8 +82,8 @@ public:
     void playClip(WaveClip clip);
 
     // For tests and measurements; each first waits, without a limit, for the device to have
-    // opened or failed to. The device, its driver empty when none could be opened at all:
-    const Output& device() const;
+    // opened or failed to. The device last opened, its driver empty when none could be opened:
+    Output device() const;
     // How many clips have begun to sound and how many have played to their end, when the latest
     // one's first samples were handed to the device, and how many frames the device has been
     // handed since, that one's first included: how far it has got while it still plays.
@@ -91,6 +103,7 @@ private:
     std::shared_ptr<Shared> shared_;
     SoundFolders folders_;
     std::function<bool()> keepWaiting_;
+    std::chrono::steady_clock::time_point lastExpected_;
     std::thread thread_;
 };
 

@@ -32,13 +32,35 @@ std::uint64_t LoadRequests::supersede() {
     return ++latest_;
 }
 
-std::optional<LoadRequest> LoadRequests::take() {
+LoadRequests::Taken LoadRequests::take(Clock::time_point until) {
     std::unique_lock lock(lock_);
-    posted_.wait(lock, [this] { return stopped_ || waiting_.has_value(); });
-    if (stopped_) {
-        return std::nullopt;
+    const auto ready = [this] { return stopped_ || woken_ || waiting_.has_value(); };
+    if (until == Clock::time_point::max()) {
+        posted_.wait(lock, ready);
+    } else {
+        posted_.wait_until(lock, until, ready);
     }
-    return std::exchange(waiting_, std::nullopt);
+    Taken taken;
+    if (stopped_) {
+        taken.stopped = true;
+    } else if (waiting_) {
+        taken.request = std::exchange(waiting_, std::nullopt);
+    } else {
+        taken.woken = woken_;
+    }
+    woken_ = false;
+    return taken;
+}
+
+void LoadRequests::wake() {
+    {
+        const std::lock_guard guard(lock_);
+        if (woken_) {
+            return;
+        }
+        woken_ = true;
+    }
+    posted_.notify_one();
 }
 
 bool LoadRequests::isLatest(std::uint64_t number) const {

@@ -51,6 +51,10 @@ void ModuleOutputDevice::close() {
     }
 }
 
+bool ModuleOutputDevice::lost() {
+    return device_ != nullptr && device_->lost();
+}
+
 Outcome<std::vector<float>, std::string> ModuleOutputDevice::convert(const WaveClip& clip) {
     if (device_ == nullptr) {
         return std::string("no output device");

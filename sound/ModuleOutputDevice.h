@@ -32,6 +32,7 @@ public:
     // Loads the module the first time, then opens its device.
     std::optional<Description> open(Render render) override;
     void close() override;
+    bool lost() override;
     Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) override;
     void leaveThread() override;
 

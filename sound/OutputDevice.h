@@ -38,6 +38,9 @@ public:
     virtual std::optional<Description> open(Render render) = 0;
     // Stops calling render and lets the device go. Only after an open that succeeded.
     virtual void close() = 0;
+    // True once the open device has stopped playing for good (its sound server went away, its card
+    // was unplugged): the player then closes it and opens one anew.
+    virtual bool lost() { return false; }
     // A decoded clip in the opened device's format, or why it cannot be.
     virtual Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) = 0;
     // Called last on the player's thread, to free what the service keeps for that thread.

@@ -88,6 +88,11 @@ void SdlOutputDevice::close() {
     }
 }
 
+// SDL stops a device whose sound server or card has gone, and feeds it on unheard.
+bool SdlOutputDevice::lost() {
+    return deviceId_ != 0 && SDL_GetAudioDeviceStatus(deviceId_) == SDL_AUDIO_STOPPED;
+}
+
 Outcome<std::vector<float>, std::string> SdlOutputDevice::convert(const WaveClip& clip) {
     auto samples = convertClip(clip, {description_.sampleRate, description_.channels});
     if (!samples) {

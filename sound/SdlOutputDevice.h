@@ -20,6 +20,7 @@ public:
 
     std::optional<Description> open(Render render) override;
     void close() override;
+    bool lost() override;
     Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) override;
     void leaveThread() override;
 

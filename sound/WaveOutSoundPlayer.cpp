@@ -5,6 +5,7 @@
 namespace lember {
 
 WaveOutSoundPlayer::WaveOutSoundPlayer(SoundFolders folders, MessageSink messages)
-    : ClipPlayer(std::make_unique<WaveOutDevice>(), std::move(folders), std::move(messages)) {}
+    : ClipPlayer(std::make_unique<WaveOutDevice>(), std::move(folders), std::move(messages),
+                 kKeepOpen) {}
 
 } // namespace lember

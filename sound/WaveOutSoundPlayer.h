@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's player on Windows: the clip player of ClipPlayer.h on the waveOut service.
+// The program's player on Windows: the clip player of ClipPlayer.h on the waveOut service, which
+// keeps its device open while it runs: waveOut costs nothing while it waits for data.
 
 #include "sound/ClipPlayer.h"
 

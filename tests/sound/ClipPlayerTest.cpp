@@ -47,6 +47,10 @@ struct DeviceControl {
     bool holdOpen = false;
     bool holdClose = false;
     bool holdConvert = false;
+    // A lost device reports itself so and hands nothing on, until it is opened again.
+    bool lost = false;
+    int opens = 0;
+    int closes = 0;
     std::vector<float> heard;
 
     void hold(bool DeviceControl::*which) {
@@ -68,6 +72,16 @@ struct DeviceControl {
         changed.wait_for(guard, 5s, [&] { return enough(heard); });
         return heard;
     }
+    // Whether the device has been opened and closed that many times within five seconds.
+    bool reaches(int wantedOpens, int wantedCloses) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 5s,
+                                [&] { return opens == wantedOpens && closes == wantedCloses; });
+    }
+    std::size_t heardSize() {
+        const std::lock_guard guard(lock);
+        return heard.size();
+    }
 };
 
 // At 44.1 kHz, mono unless told otherwise, asking for a buffer of 512 frames every 2 ms: faster
@@ -83,6 +97,12 @@ public:
 
     std::optional<Description> open(Render render) override {
         control_->hold(&DeviceControl::holdOpen);
+        {
+            const std::lock_guard guard(control_->lock);
+            ++control_->opens;
+            control_->lost = false;
+        }
+        control_->changed.notify_all();
         running_ = true;
         renderer_ = std::thread([this, render = std::move(render)] {
             std::vector<float> buffer(kBufferFrames * static_cast<std::size_t>(channels_));
@@ -91,7 +111,9 @@ public:
                 render(buffer.data(), Frames{kBufferFrames});
                 {
                     const std::lock_guard guard(control_->lock);
-                    control_->heard.insert(control_->heard.end(), buffer.begin(), buffer.end());
+                    if (!control_->lost) {
+                        control_->heard.insert(control_->heard.end(), buffer.begin(), buffer.end());
+                    }
                 }
                 control_->changed.notify_all();
                 std::this_thread::sleep_for(2ms);
@@ -101,7 +123,16 @@ public:
     }
     void close() override {
         stopRendering();
+        {
+            const std::lock_guard guard(control_->lock);
+            ++control_->closes;
+        }
+        control_->changed.notify_all();
         control_->hold(&DeviceControl::holdClose);
+    }
+    bool lost() override {
+        const std::lock_guard guard(control_->lock);
+        return control_->lost;
     }
     // Takes 44.1 kHz mono, and gives every channel the same sample.
     Outcome<std::vector<float>, std::string> convert(const WaveClip& clip) override {
@@ -163,12 +194,15 @@ protected:
         control_->releaseAll();
     }
 
-    void makePlayer(SoundFolders folders, int channels = 1) {
-        player_ = std::make_unique<ClipPlayer>(std::make_unique<MemoryDevice>(control_, channels),
-                                               std::move(folders), [this](const std::string& line) {
-                                                   const std::lock_guard guard(messagesLock_);
-                                                   messages_.push_back(line);
-                                               });
+    void makePlayer(SoundFolders folders, int channels = 1,
+                    std::chrono::milliseconds idleClose = ClipPlayer::kIdleClose) {
+        player_ = std::make_unique<ClipPlayer>(
+            std::make_unique<MemoryDevice>(control_, channels), std::move(folders),
+            [this](const std::string& line) {
+                const std::lock_guard guard(messagesLock_);
+                messages_.push_back(line);
+            },
+            idleClose);
     }
     std::vector<std::string> messages() {
         const std::lock_guard guard(messagesLock_);
@@ -421,6 +455,55 @@ TEST_F(ClipPlayerTest, ASynchronousSoundNotReadyInTimeIsReplacedByTheAlertAndNev
     EXPECT_TRUE(alertHeard(heard));
     EXPECT_FALSE(levelHeard(heard, 0.5f)) << "the late sound was heard after all";
     EXPECT_TRUE(levelHeard(heard, -0.5f));
+}
+
+// An idle device costs a whole core when it takes data as fast as it is given (ALSA's null device),
+// so it is closed once nothing has been asked for or played for the idle time, and opened again
+// for the next sound or at the word that one is expected; a sound longer than the idle time plays
+// to its end first.
+TEST_F(ClipPlayerTest, AnIdleDeviceClosesAndOpensAgainWhenASoundIsWanted) {
+    constexpr auto kIdle = 100ms;
+    constexpr double kLongSeconds = 3.0; // 260 ms at the device's speed, longer than kIdle
+    TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, kLongSeconds));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(-0.5, 0.05));
+    makePlayer(SoundFolders{{work_}}, 1, kIdle);
+    ASSERT_TRUE(control_->reaches(1, 0));
+    player_->play("1z1.wav", PlayMode::Asynchronous);
+    ASSERT_TRUE(control_->reaches(1, 1)) << "the idle device stayed open";
+    const std::vector<float> heard = control_->heardOnce([](const auto&) { return true; });
+    EXPECT_GE(std::count_if(heard.begin(), heard.end(),
+                            [](float sample) { return std::abs(sample - 0.5f) < 1e-6f; }),
+              static_cast<std::ptrdiff_t>((kLongSeconds - 0.02) * kRate))
+        << "the long sound was cut off by the close";
+    const std::size_t closedAt = control_->heardSize();
+    std::this_thread::sleep_for(3 * kIdle);
+    EXPECT_EQ(control_->heardSize(), closedAt) << "the closed device still renders";
+
+    player_->expectSound();
+    ASSERT_TRUE(control_->reaches(2, 1));
+    ASSERT_TRUE(control_->reaches(2, 2)) << "opened for a sound that never came, it stayed open";
+    player_->play("1z2.wav", PlayMode::Synchronous);
+    EXPECT_TRUE(control_->reaches(3, 2));
+    EXPECT_TRUE(levelHeard(
+        control_->heardOnce([](const auto& so) { return levelHeard(so, -0.5f); }), -0.5f));
+}
+
+// A sound server that restarts leaves the device lost: the next sound opens it anew and is heard.
+TEST_F(ClipPlayerTest, ALostDeviceIsOpenedAnewForTheNextSound) {
+    TempFolder::write(work_ / "1z1.wav", fixtures::constantWave(0.5, 0.05));
+    TempFolder::write(work_ / "1z2.wav", fixtures::constantWave(-0.5, 0.05));
+    makePlayer(SoundFolders{{work_}});
+    player_->play("1z1.wav", PlayMode::Synchronous);
+    ASSERT_TRUE(
+        levelHeard(control_->heardOnce([](const auto& so) { return levelHeard(so, 0.5f); }), 0.5f));
+    {
+        const std::lock_guard guard(control_->lock);
+        control_->lost = true;
+    }
+    player_->play("1z2.wav", PlayMode::Synchronous);
+    EXPECT_TRUE(control_->reaches(2, 1));
+    EXPECT_TRUE(levelHeard(
+        control_->heardOnce([](const auto& so) { return levelHeard(so, -0.5f); }), -0.5f));
 }
 
 // A device held in its open or its close stands for a sound server that accepts the connection and
