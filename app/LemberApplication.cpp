@@ -105,7 +105,30 @@ LemberApplication::~LemberApplication() {
     player_.reset();
 }
 
+namespace {
+
+// What the learner does before asking for a sound; the toolkit's own events are left out.
+bool isLearnerInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+    case QEvent::Wheel:
+        return event.spontaneous();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool LemberApplication::notify(QObject* receiver, QEvent* event) {
+    // A click is heard at its release and a pointer moves before it presses, so a device opened
+    // at the first of these is ready before the first sound is asked for.
+    if (player_ && isLearnerInput(*event)) {
+        player_->expectSound();
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -181,21 +204,14 @@ bool LemberApplication::soundDeviceOpen() const {
     return player_ != nullptr && player_->isOpen();
 }
 
-// The window's first paint: what that frame does not need, the sound device and the windows' icon,
-// comes as soon as the frame is out. Nothing is drawn ahead for fullscreen: its first entry
-// draws everything at the new size in well under a tenth of a second, and a drawing kept for it
-// would cost every user its memory for the whole run.
+// The window's first paint: the windows' icon, which that frame does not need, comes as soon as the
+// frame is out. Nothing is drawn ahead for fullscreen: its first entry draws everything at the new
+// size in well under a tenth of a second, and a drawing kept for it would cost every user its
+// memory for the whole run.
 bool LemberApplication::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && mainWindow_ && watched == mainWindow_->centralWidget()) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            // The player first: it opens its device on a thread of its own, and so gets on with it
-            // while the icon is read here.
-            if (player_) {
-                player_->open();
-            }
-            setWindowIcon(QIcon(":/icons/lember.png"));
-        });
+        QTimer::singleShot(0, this, [] { setWindowIcon(QIcon(":/icons/lember.png")); });
     }
     return QApplication::eventFilter(watched, event);
 }

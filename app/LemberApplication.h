@@ -68,8 +68,8 @@ public:
     void openStudio();
     // The sound player the trainer speaks through, once it is open; null before.
     ClipPlayer* clipPlayer() const { return clipPlayer_; }
-    // Whether the sound device has been opened yet: it is, once the main window has been drawn.
-    // The windows get their icon at the same moment.
+    // Whether the sound player has been opened yet: it is at the learner's first move, key or
+    // press (or the first sound), not before, so that a window no one uses holds no sound device.
     bool soundDeviceOpen() const;
 
 protected:

@@ -18,6 +18,14 @@ void DeferredSoundPlayer::play(const std::string& fileName, PlayMode mode) {
     }
 }
 
+void DeferredSoundPlayer::expectSound() {
+    if (player_ == nullptr) {
+        open();
+    } else {
+        player_->expectSound();
+    }
+}
+
 void DeferredSoundPlayer::setWaitHook(std::function<bool()> keepWaiting) {
     keepWaiting_ = std::move(keepWaiting);
     if (player_ != nullptr) {

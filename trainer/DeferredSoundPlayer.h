@@ -1,8 +1,9 @@
 #pragma once
 
-// Opening the sound device can take the audio system a noticeable moment, and the first frame
-// does not need it. This player opens the real one when asked to, after the window has been
-// drawn, or at the latest for the first sound.
+// Opening the sound device can take the audio system a noticeable moment and holds its libraries'
+// memory, and neither the first frame nor a window no one uses needs it. This player opens the real
+// one when asked to, at the first sign of the learner (expectSound), or at the latest for the
+// first sound.
 
 #include "trainer/SoundCues.h"
 
@@ -22,6 +23,8 @@ public:
     bool isOpen() const { return player_ != nullptr; }
 
     void play(const std::string& fileName, PlayMode mode) override;
+    // Opens the real player, or passes the word on to the one open.
+    void expectSound() override;
     // Kept, and handed to the real player as soon as it is open.
     void setWaitHook(std::function<bool()> keepWaiting) override;
 

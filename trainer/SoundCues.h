@@ -43,6 +43,11 @@ public:
     // because the players that wait keep it.
     // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void setWaitHook(std::function<bool()> keepWaiting) { static_cast<void>(keepWaiting); }
+
+    // The learner is at the window (moving the pointer, pressing a key or a button), so a sound may
+    // be asked for soon: a player that has let its device go while nothing played opens it again
+    // now, so that the sound is not late. Cheap enough for every such event.
+    virtual void expectSound() {}
 };
 
 // SoundCues on a SoundPlayer: each cue is one Play call with its file name and mode.

@@ -187,8 +187,9 @@ private Q_SLOTS:
     }
 
     // Once the program is idle after its first frame, nothing has been drawn ahead for
-    // fullscreen: the pictures hold the scaled copies they were first drawn from.
-    void soundDeviceAndIconComeAfterTheFirstFrameAndNothingIsDrawnAhead() {
+    // fullscreen: the pictures hold the scaled copies they were first drawn from. The icon comes
+    // after the first frame, and the sound device only with the learner's first move.
+    void iconComesAfterTheFirstFrameTheSoundDeviceWithTheFirstMoveAndNothingIsDrawnAhead() {
         QApplication::setWindowIcon(QIcon());
         app_.createWindows();
         QVERIFY(!app_.soundDeviceOpen());
@@ -208,14 +209,16 @@ private Q_SLOTS:
         for (const PictureBox* picture : pictures) {
             drawnFrom.push_back(picture->scaledCopySize());
         }
-        QTRY_VERIFY(app_.soundDeviceOpen());
-        QVERIFY(!QApplication::windowIcon().isNull());
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         QTest::qWait(1000);
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             QVERIFY2(pictures[i]->scaledCopySize() == drawnFrom[i],
                      qPrintable(pictures[i]->objectName()));
         }
         QCOMPARE(app_.mainWindow()->drawingScale(), 1.0);
+        QVERIFY(!app_.soundDeviceOpen());
+        QTest::mouseMove(app_.mainWindow()->windowHandle(), QPoint(200, 200));
+        QVERIFY(app_.soundDeviceOpen());
         app_.mainWindow()->close();
     }
 
@@ -242,6 +245,8 @@ private Q_SLOTS:
         MainWindow* window = app_.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(app_.studioWindow() == nullptr);
+        // The learner's first move opens the player.
+        QTest::mouseMove(window->windowHandle(), QPoint(240, 170));
         QTRY_VERIFY(app_.soundDeviceOpen());
         const auto heardFor = [this](const char* name) {
             const auto found =

@@ -3,12 +3,16 @@
 // Started on the offscreen platform it still runs. A copy of the program whose sound module is
 // missing runs too, silent, and says so once.
 
+#include "tests/support/DesktopUser.h"
+#include "tests/support/VirtualDisplay.h"
+
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -45,7 +49,8 @@ struct ProgramRun {
 // Starts `program` with the environment it was given here, the display variables taken out and
 // `set` put in, waits up to `allowed` for it to end and ends it when it has not.
 ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed,
-                      std::string program = LEMBER_PROGRAM) {
+                      std::string program = LEMBER_PROGRAM,
+                      const std::function<void(pid_t)>& meanwhile = {}) {
     const std::set<std::string> removed{"DISPLAY",          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                                         "XDG_SESSION_TYPE", "SDL_AUDIODRIVER", "QT_DEBUG_PLUGINS"};
     std::vector<std::string> variables;
@@ -77,6 +82,9 @@ ProgramRun runProgram(const std::vector<std::string>& set, milliseconds allowed,
     }
     close(errors[1]);
     fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    if (meanwhile && child > 0) {
+        meanwhile(child);
+    }
 
     ProgramRun run;
     const auto deadline = std::chrono::steady_clock::now() + allowed;
@@ -166,9 +174,17 @@ TEST(SoundModule, AProgramWithoutItRunsSilentAndSaysSoOnce) {
     const CopyWithoutModules copy;
     ASSERT_TRUE(std::filesystem::exists(copy.program()));
     ASSERT_FALSE(std::filesystem::exists(copy.modulesFolder()));
-    // Long enough for the first frame, after which the module is looked for.
+    // The module is looked for at the learner's first move, on a display of the test's own.
+    const lember::test::VirtualDisplay display;
+    lember::test::DesktopUser user(display.name());
     const ProgramRun run =
-        runProgram({"QT_QPA_PLATFORM=offscreen"}, milliseconds(4000), copy.program());
+        runProgram({"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"}, milliseconds(8000),
+                   copy.program(), [&](pid_t child) {
+                       if (const lember::test::XWindow window =
+                               user.waitForNewWindow(child, false, milliseconds(6000))) {
+                           user.moveInto(window);
+                       }
+                   });
     EXPECT_FALSE(run.ended) << "ended with wait status " << run.status << ": " << run.standardError;
 
     std::vector<std::string> told;

@@ -194,6 +194,7 @@ FirstFrame DesktopUser::firstFrameOf(pid_t pid) const {
         if (tracked.firstMappedAt &&
             (!first.mappedAt || *tracked.firstMappedAt < *first.mappedAt)) {
             first.mappedAt = tracked.firstMappedAt;
+            first.window = window;
         }
         if (tracked.firstDrawnWhileMappedAt &&
             (!first.drawnAt || *tracked.firstDrawnWhileMappedAt < *first.drawnAt)) {
@@ -264,6 +265,15 @@ void DesktopUser::click(int screenX, int screenY) {
     XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void DesktopUser::moveInto(XWindow window) {
+    const ScreenRect place = geometry(window);
+    const int x = place.x + place.width / 2;
+    const int y = place.y + place.height / 2;
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XTestFakeMotionEvent(display_, -1, x + 5, y + 5, CurrentTime);
     XSync(display_, False);
 }
 

@@ -32,6 +32,7 @@ struct ScreenRect {
 // each is flushed to the X window), from one that shows its frame whole: the first draw of such a
 // window may be no more than its menu bar.
 struct FirstFrame {
+    XWindow window = 0; // the first one mapped
     std::optional<std::chrono::steady_clock::time_point> mappedAt;
     std::optional<std::chrono::steady_clock::time_point> drawnAt;
     std::optional<std::chrono::steady_clock::time_point> wholeDrawnAt;
@@ -69,6 +70,9 @@ public:
 
     ScreenRect geometry(XWindow window);
     void click(int screenX, int screenY);
+    // Moves the pointer to the middle of `window` and a step on, as a hand on a mouse does: the
+    // second move is seen even when the pointer was already in the middle.
+    void moveInto(XWindow window);
     // A key by its X keysym name: "Right", "Down", "Return".
     void pressKey(const char* keysymName);
 
