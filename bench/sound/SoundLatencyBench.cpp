@@ -5,6 +5,7 @@
 // (SDL_AUDIODRIVER chooses; "dummy" when none).
 
 #include "sound/ClipConversion.h"
+#include "sound/SdlOutputDevice.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundLookup.h"
 #include "sound/WaveFile.h"
@@ -145,6 +146,48 @@ void requestToFirstSample(benchmark::State& state) {
     state.counters["rate_hz"] = device.sampleRate;
 }
 BENCHMARK(requestToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A request once the player has closed its idle device, timed from the call to its first samples at
+// the reopened device: with the argument's milliseconds between the word that a sound is expected
+// (the learner's press, whose release asks for the sound) and the request, or none (0).
+void requestAfterIdleToFirstSample(benchmark::State& state) {
+    constexpr auto kIdle = std::chrono::milliseconds(50);
+    const auto lead = std::chrono::milliseconds(state.range(0));
+    ClipPlayer player(std::make_unique<SdlOutputDevice>(), programFolders(), {}, kIdle);
+    if (player.device().sampleRate == 0) {
+        state.SkipWithError("no audio device, not even the silent one");
+        return;
+    }
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(4 * kIdle); // the device has closed meanwhile
+        const std::uint64_t before = player.playbackProgress().clipsStarted;
+        if (lead.count() > 0) {
+            player.expectSound();
+            std::this_thread::sleep_for(lead);
+        }
+        const Clock::time_point request = Clock::now();
+        player.play(kLetterSound, PlayMode::Asynchronous);
+        SdlSoundPlayer::Progress progress = player.playbackProgress();
+        while (progress.clipsStarted == before) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            progress = player.playbackProgress();
+        }
+        const double latency = std::chrono::duration<double>(progress.lastStart - request).count();
+        state.SetIterationTime(latency);
+        latencies.push_back(latency);
+    }
+    state.SetLabel(player.device().driver);
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p50_ms"] = 1e3 * latencies[latencies.size() / 2];
+    state.counters["max_ms"] = 1e3 * latencies.back();
+}
+BENCHMARK(requestAfterIdleToFirstSample)
+    ->Arg(0)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // The advance timer's tick asks for two letters back to back, and only the second should sound.
 // Each iteration times both calls together; overtaken_heard is the share of iterations in which

@@ -229,13 +229,18 @@ LaunchResult FirstFrameTimer::launch(const std::string& program, std::chrono::mi
     if (frameAt()) {
         result.peakRssMiB = peakResidentMiB(child);
         result.cpuMs = cpuMilliseconds(child);
-        const Clock::time_point soundDeadline = Clock::now() + soundTimeout;
-        while (Clock::now() < soundDeadline) {
-            if (hasThreadNamed(child, kSdlPlaybackThread)) {
-                result.soundReadyMs = millisecondsBetween(*frameAt(), Clock::now());
-                break;
+        if (soundTimeout.count() > 0) {
+            const Clock::time_point moved = Clock::now();
+            display_.moveInto(first.window);
+            const Clock::time_point soundDeadline = moved + soundTimeout;
+            while (Clock::now() < soundDeadline) {
+                if (hasThreadNamed(child, kSdlPlaybackThread)) {
+                    result.soundReadyMs = millisecondsBetween(moved, Clock::now());
+                    result.soundOpenPeakRssMiB = peakResidentMiB(child);
+                    break;
+                }
+                std::this_thread::sleep_for(kSoundPoll);
             }
-            std::this_thread::sleep_for(kSoundPoll);
         }
         for (const std::chrono::milliseconds moment : laterMoments) {
             std::this_thread::sleep_until(*frameAt() + moment);

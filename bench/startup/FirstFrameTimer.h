@@ -8,14 +8,15 @@
 // as its home and working directory, so nothing cached by an earlier start helps. The peak resident
 // memory and the CPU time of all its threads are read from the kernel the moment the first frame
 // is seen, so work the program leaves until after that frame does not count. Asked to, the timer
-// then waits for the program's sound device: the moment SDL's playback thread (which SDL starts
-// inside the call that opens a device, and names "SDLAudioP" and the device's number) appears
-// among the process's threads. The program is ended after that. On a machine without a sound card,
-// the timer can give each home an ALSA configuration whose default device is ALSA's null plugin:
-// SDL then opens a real ALSA device, as it would a card, rather than failing through its drivers.
-// Asked to, the timer takes as the first frame the moment every pixel of the window has been
-// drawn rather than its first draw: a Win32 program under Wine reaches the X window piece by
-// piece, its menu bar first, as soon as the window is mapped and before its own first paint.
+// then moves the pointer into the window, as a learner's first move, and waits for the program's
+// sound device: the moment SDL's playback thread (which SDL starts inside the call that opens a
+// device, and names "SDLAudioP" and the device's number) appears among the process's threads. The
+// program is ended after that. On a machine without a sound card, the timer can give each home an
+// ALSA configuration whose default device is ALSA's null plugin: SDL then opens a real ALSA device,
+// as it would a card, rather than failing through its drivers. Asked to, the timer takes as the
+// first frame the moment every pixel of the window has been drawn rather than its first draw: a
+// Win32 program under Wine reaches the X window piece by piece, its menu bar first, as soon as the
+// window is mapped and before its own first paint.
 
 #include "tests/support/DesktopUser.h"
 
@@ -34,9 +35,10 @@ struct LaunchResult {
     double firstFrameMs = 0; // that draw, or with wholeWindow the window drawn whole
     double peakRssMiB = 0;
     double cpuMs = 0; // user and system, all threads
-    // From the first frame to the sound device being open; empty when it did not open in time or
-    // was not waited for.
+    // From the pointer's first move into the window to the sound device being open, and the peak
+    // resident memory then; empty when it did not open in time or was not waited for.
     std::optional<double> soundReadyMs;
+    double soundOpenPeakRssMiB = 0;
     // The peak resident memory and the CPU time so far at each of the later moments asked for,
     // counted from the first frame.
     std::vector<double> laterPeakRssMiB;
@@ -52,7 +54,8 @@ public:
         : display_(displayName), alsaNullDevice_(alsaNullDevice), wholeWindow_(wholeWindow) {}
 
     // Starts `program` (no arguments) and measures it; gives up after `timeout`. With
-    // `soundTimeout` above zero it waits that long at most for the sound device after the frame.
+    // `soundTimeout` above zero it moves the pointer into the window after the frame and waits that
+    // long at most for the sound device.
     // With `laterMoments` (in increasing order) it also keeps the program running until each of
     // them after the first frame and takes its memory and CPU time there.
     LaunchResult launch(const std::string& program, std::chrono::milliseconds timeout,

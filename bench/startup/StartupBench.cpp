@@ -3,8 +3,8 @@
 // the median, minimum and maximum time from exec to the first frame of its main window, the time
 // until the window is mapped, the peak resident memory and the CPU time up to that frame, and the
 // trainer's figures as ratios to the floor's, taken round by round; and for the trainer the time
-// from its first frame until its sound device is open, so that a letter pressed the moment the
-// window appears is heard.
+// from the pointer's first move into its window (made once the frame is seen) until its sound
+// device is open, which the program opens only then, and its peak memory at that moment.
 //
 //   lember_startup_bench [--runs N] [--later-runs N] [--display :N] [--no-sound] [--alsa-null]
 //                        [--whole-window] [--also NAME PROGRAM] PROGRAM FLOOR [STYLED_FLOOR]
@@ -15,14 +15,14 @@
 // build of the program (the Windows build for 32-bit Windows), timed in the same rounds and rated
 // against the same floors, its row called NAME.
 //
-// Without --display it starts its own Xvfb. --no-sound leaves out the sound device's timing, which
-// watches for SDL's playback thread: for a program that plays without SDL (the Windows build
-// under Wine). --alsa-null makes ALSA's null plugin each start's default sound device, so that a
-// machine without a sound card times the opening of a device that exists. --whole-window takes as
-// each program's first frame the moment every pixel of its window has been drawn, not its first
-// draw: for Win32 programs under Wine, whose menu bar reaches the X window at the mapping, before
-// the program's own first paint; the first draw is then shown beside it. One start of each program
-// is made first and not counted, so that both meet the same warm file cache.
+// Without --display it starts its own Xvfb. --no-sound leaves out the move and the sound device's
+// timing, which watches for SDL's playback thread: for a program that plays without SDL (the
+// Windows build under Wine). --alsa-null makes ALSA's null plugin each start's default sound
+// device, so that a machine without a sound card times the opening of a device that exists.
+// --whole-window takes as each program's first frame the moment every pixel of its window has been
+// drawn, not its first draw: for Win32 programs under Wine, whose menu bar reaches the X window at
+// the mapping, before the program's own first paint; the first draw is then shown beside it. One
+// start of each program is made first and not counted, so that both meet the same warm file cache.
 //
 // Then the floor and the trainer are started --later-runs times more (3 unless told), each left
 // running for 10 s after its first frame: their peak memory 1 s and 10 s after the frame, with
@@ -334,12 +334,14 @@ int run(const Options& options) {
     }
     // Every start must open its device in time, so the verdict goes by the slowest.
     std::vector<double> soundReady;
+    std::vector<double> openMemory;
     for (const LaunchResult& result : results[1]) {
         if (result.soundReadyMs) {
             soundReady.push_back(*result.soundReadyMs);
+            openMemory.push_back(result.soundOpenPeakRssMiB);
         }
     }
-    std::printf("\nlember's sound device open after its first frame%s:\n",
+    std::printf("\nlember's sound device open after the pointer's first move into its window%s:\n",
                 options.alsaNullDevice ? " (ALSA's null device)" : "");
     if (soundReady.size() < results[1].size()) {
         std::printf(
@@ -353,6 +355,7 @@ int run(const Options& options) {
         std::printf("  median %.1f ms (%.1f, %.1f)  target under %.0f ms in every start: %s\n",
                     ready.median, ready.min, ready.max, kSoundReadyTargetMs,
                     verdict(ready.max, kSoundReadyTargetMs));
+        std::printf("  peak memory then: median %.1f MiB\n", spreadOf(openMemory).median);
     }
     return 0;
 }
