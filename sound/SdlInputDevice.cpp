@@ -18,8 +18,8 @@ constexpr Uint16 kBufferFrames = 512;
 // The name SDL gives its default microphone, where the driver says which it is.
 std::string defaultMicrophone() {
     char* name = nullptr;
-    SDL_AudioSpec spec{};
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) != 0 || name == nullptr) {
+    SDL_AudioSpec format{};
+    if (SDL_GetDefaultAudioInfo(&name, &format, 1) != 0 || name == nullptr) {
         return {};
     }
     std::string result(name);
