@@ -1,8 +1,10 @@
 #include "sound/RecordingStudio.h"
 
 #include "content/LetterCatalogue.h"
+#include "content/StudioTexts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lember {
 
@@ -26,6 +28,31 @@ std::string takeWarningText(TakeWarning warning) {
                " секунд: для одной буквы это много. Запишите её снова, короче.";
     }
     return {};
+}
+
+std::string soundSourceText(SoundSource source) {
+    switch (source) {
+    case SoundSource::Own:
+        return std::string(kStudioTexts.fromProgram);
+    case SoundSource::Recorded:
+        return std::string(kStudioTexts.recorded);
+    case SoundSource::Imported:
+        return std::string(kStudioTexts.imported);
+    }
+    return {};
+}
+
+std::string decibelsText(double db) {
+    return std::to_string(std::lround(db)) + std::string(kStudioTexts.decibels);
+}
+
+std::string levelText(double db) {
+    return std::string(kStudioTexts.level) + ": " + decibelsText(db);
+}
+
+std::string doneText(int done) {
+    return std::string(kStudioTexts.doneBefore) + std::to_string(done) +
+           std::string(kStudioTexts.doneAfter);
 }
 
 RecordingStudio::RecordingStudio(VoiceShelf& shelf, std::string voice)

@@ -72,4 +72,13 @@ private:
 // The warning as the window shows it.
 std::string takeWarningText(TakeWarning warning);
 
+// What the windows write beside each sound in the list: where it comes from.
+std::string soundSourceText(SoundSource source);
+// A level in whole decibels, with its unit.
+std::string decibelsText(double db);
+// The line under the take's picture: its level.
+std::string levelText(double db);
+// How many of the 62 the voice has, as the window says it.
+std::string doneText(int done);
+
 } // namespace lember

@@ -67,22 +67,6 @@ QLineEdit* createField(QWidget* parent, const char* name, std::string_view capti
     return field;
 }
 
-QString sourceText(SoundSource source) {
-    switch (source) {
-    case SoundSource::Own:
-        return qtText(kTexts.fromProgram);
-    case SoundSource::Recorded:
-        return qtText(kTexts.recorded);
-    case SoundSource::Imported:
-        return qtText(kTexts.imported);
-    }
-    return {};
-}
-
-QString decibels(double value) {
-    return QString::number(std::lround(value)) + qtText(kStudioTexts.decibels);
-}
-
 // A take's samples as the picture draws them: the first channel of each frame.
 std::vector<float> firstChannel(const std::vector<float>& samples, int channels) {
     if (channels <= 1) {
@@ -386,7 +370,8 @@ void StudioWindow::showRows() {
     sounds_->clear();
     if (studio_) {
         for (const RecordingStudio::Row& row : studio_->rows()) {
-            sounds_->addItem(qtText(row.caption) + QStringLiteral(" — ") + sourceText(row.source));
+            sounds_->addItem(qtText(row.caption) + QStringLiteral(" — ") +
+                             QString::fromStdString(soundSourceText(row.source)));
         }
         sounds_->setCurrentRow(static_cast<int>(studio_->chosen()));
     }
@@ -416,8 +401,7 @@ void StudioWindow::showChosen() {
         sounds_->setCurrentRow(static_cast<int>(studio_->chosen()));
         filling_ = false;
     }
-    done_->setText(qtText(kTexts.doneBefore) + QString::number(studio_->done()) +
-                   qtText(kTexts.doneAfter));
+    done_->setText(QString::fromStdString(doneText(studio_->done())));
     showOffer();
 }
 
@@ -438,8 +422,7 @@ void StudioWindow::showOffer() {
         return;
     }
     const ProcessedTake& take = offer->take;
-    waveform_->setSamples(take.clip.samples,
-                          qtText(kTexts.level) + QStringLiteral(": ") + decibels(take.levelDb));
+    waveform_->setSamples(take.clip.samples, QString::fromStdString(levelText(take.levelDb)));
     QStringList warnings;
     for (TakeWarning warning : take.warnings) {
         warnings << QString::fromStdString(takeWarningText(warning));
@@ -815,7 +798,7 @@ void StudioWindow::onRecordingTick() {
     const TakeRecorder::Meter meter = recorder_->meter();
     const double level = meter.level > 0 ? 20 * std::log10(meter.level) : kSilenceDb;
     waveform_->setSamples(firstChannel(recorder_->samplesFrom(0), channels),
-                          qtText(kTexts.level) + QStringLiteral(": ") + decibels(level));
+                          QString::fromStdString(levelText(level)));
 }
 
 QString voiceInUseText(const UserFolders& folders) {

@@ -67,24 +67,8 @@ void setText(HWND control, const std::string& text) {
     }
 }
 
-std::string sourceText(SoundSource source) {
-    switch (source) {
-    case SoundSource::Own:
-        return std::string(kStudioTexts.fromProgram);
-    case SoundSource::Recorded:
-        return std::string(kStudioTexts.recorded);
-    case SoundSource::Imported:
-        return std::string(kStudioTexts.imported);
-    }
-    return {};
-}
-
 std::string inQuotes(std::string_view text) {
     return "«" + std::string(text) + "»";
-}
-
-std::string decibels(double db) {
-    return std::to_string(static_cast<int>(std::lround(db))) + std::string(kStudioTexts.decibels);
 }
 
 bool isTextField(HWND control) {
@@ -579,7 +563,7 @@ void StudioWindow::onTimer() {
     }
     const TakeRecorder::Meter meter = recorder_.meter();
     const double db = meter.level > 0 ? 20.0 * std::log10(meter.level) : kSilenceDb;
-    setText(controls_.level, std::string(kStudioTexts.level) + ": " + decibels(db));
+    setText(controls_.level, levelText(db));
     InvalidateRect(controls_.wave, nullptr, FALSE);
 }
 
@@ -669,15 +653,13 @@ void StudioWindow::refreshSounds() {
     SendMessageW(controls_.sounds, LB_RESETCONTENT, 0, 0);
     if (studio_) {
         for (const RecordingStudio::Row& row : studio_->rows()) {
-            const std::string line = row.caption + " — " + sourceText(row.source);
+            const std::string line = row.caption + " — " + soundSourceText(row.source);
             SendMessageW(controls_.sounds, LB_ADDSTRING, 0,
                          reinterpret_cast<LPARAM>(wideText(line).c_str()));
         }
         SendMessageW(controls_.sounds, LB_SETCURSEL, studio_->chosen(), 0);
         setText(controls_.letter, studio_->rows()[studio_->chosen()].caption);
-        setText(controls_.done, std::string(kStudioTexts.doneBefore) +
-                                    std::to_string(studio_->done()) +
-                                    std::string(kStudioTexts.doneAfter));
+        setText(controls_.done, doneText(studio_->done()));
     } else {
         setText(controls_.letter, "");
         setText(controls_.done, "");
@@ -697,8 +679,8 @@ void StudioWindow::refreshTake() {
     std::string warnings;
     if (offered) {
         const ProcessedTake& take = studio_->offered()->take;
-        level = std::string(kStudioTexts.level) + ": " + decibels(take.levelDb) +
-                std::string(kStudioTexts.levelled) + decibels(take.levelDb + take.gainDb);
+        level = levelText(take.levelDb) + std::string(kStudioTexts.levelled) +
+                decibelsText(take.levelDb + take.gainDb);
         for (TakeWarning warning : take.warnings) {
             if (!warnings.empty()) {
                 warnings += ' ';
