@@ -20,10 +20,10 @@ constexpr DWORD kCollectWaitMs = 100;
 
 using win32::procedure;
 
-// The waveIn service, loaded when first asked for rather than imported, for the reason the output
-// device gives; loaded once and kept for the process's run.
 } // namespace
 
+// The waveIn service, loaded when first asked for rather than imported, for the reason the output
+// device gives; loaded once and kept for the process's run.
 struct WaveIn {
     decltype(waveInGetNumDevs)* count = nullptr;
     decltype(waveInGetDevCapsW)* capabilities = nullptr;
